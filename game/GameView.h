@@ -1,0 +1,48 @@
+#pragma once
+// What the game logic asks of the main window. The controller reaches the
+// window only through this interface, so games run and are tested headless.
+// Every call comes on the window thread.
+
+#include "game/Board.h"
+#include "storage/SettingsFile.h"
+
+#include <string>
+
+enum class MessageIcon { Error, Information, Question };
+enum class MessageButtons { Ok, YesNo, YesNoCancel };
+enum class MessageAnswer { Ok, Yes, No, Cancel };
+
+class TGameView : public TToggleTarget {
+public:
+    // Repaints the whole board: squares, discs, hint overlay, side-to-move marker.
+    virtual void DrawBoard() = 0;
+    // Draws one square at once (while a move's discs are placed and flipped).
+    virtual void DrawDisc(int row, int column) = 0;
+    virtual void DrawSideToMoveMarker() = 0;
+    // Sets the score labels and updates the window at once.
+    virtual void ShowScore(const std::string& whiteText, const std::string& blackText) = 0;
+    // The player label of a side: "Игрок 1 - Человек", ...
+    virtual void ShowPlayerLabel(CellValue colour, const std::string& text) = 0;
+    // The history list changed (lines, or the highlighted line); the window
+    // shows the controller's history again.
+    virtual void HistoryChanged() = 0;
+
+    virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
+                                      MessageIcon icon, MessageButtons buttons) = 0;
+    virtual void ShowBusyCursor() = 0;
+    virtual void HideBusyCursor() = 0;
+    // Handles every window message waiting in the queue, then returns. Any
+    // command of the window may run inside.
+    virtual void PumpMessages() = 0;
+    // Blocks the thread, handling no messages.
+    virtual void Pause(int milliseconds) = 0;
+
+    // The player and settings dialog, shown modally after a failed plug-in
+    // binding; true when it closed with OK (new settings already saved).
+    virtual bool RunPlayerDialog() = 0;
+    // Sets the game up again from the saved settings, as at start-up.
+    virtual void Restart() = 0;
+    // Asks the application to end once control returns to its event loop.
+    virtual void RequestTerminate() = 0;
+    virtual bool IsTerminating() const = 0;
+};

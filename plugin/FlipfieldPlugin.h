@@ -1,0 +1,107 @@
+/*
+ * Flipfield computer-player plug-in interface.
+ *
+ * A computer player is a shared library that exports the six functions
+ * below. Only InitBoard and ComputerMove are required; the host skips any
+ * other that a library does not export. This header is all a plug-in author
+ * needs: define FLIPFIELD_BUILDING_PLUGIN before including it to get the
+ * declarations of the exports with the right linkage.
+ *
+ * Names. On Windows the exports carry a leading '@' ("@ComputerMove", ...).
+ * ELF linkers read '@' in a symbol name as a version tag, so elsewhere the
+ * exports are the same names without it. FLIPFIELD_EXPORT_NAME gives the
+ * name the host looks up on the current platform.
+ *
+ * Values. Squares are (row, column), each 0..7, addressing cell
+ * row * 8 + column of the board; -1 means "no square". Colours are
+ * 0 = Black, 1 = White, 2 = Empty. The board is 64 bytes owned by the host:
+ * a plug-in may keep the pointer, reads it only inside StartGame and never
+ * writes through it.
+ *
+ * Order. To read the self-description the host loads the library, calls
+ * GetLibraryInformation once and unloads it. To play it calls InitBoard,
+ * then StartGame, then for every move of the game exactly once and in order
+ * either ComputerMove (the plug-in's own move, which it has already applied
+ * to its own position) or OpponentMove (reported before the host applies
+ * it), and finally EndGame just before unloading. Passes are never reported.
+ * All calls come from one host thread, one at a time. No heap memory
+ * changes owner across the boundary; texts stay in the library's storage.
+ */
+#ifndef FLIPFIELD_PLUGIN_H
+#define FLIPFIELD_PLUGIN_H
+
+#include <stdint.h>
+
+#if defined(_WIN32) && !defined(_WIN64)
+#  define FLIPFIELD_CALL __cdecl
+#else
+#  define FLIPFIELD_CALL
+#endif
+
+#if defined(_WIN32)
+#  define FLIPFIELD_EXPORT_NAME(name) "@" name
+#else
+#  define FLIPFIELD_EXPORT_NAME(name) name
+#endif
+
+#define FLIPFIELD_GET_LIBRARY_INFORMATION FLIPFIELD_EXPORT_NAME("GetLibraryInformation")
+#define FLIPFIELD_INIT_BOARD FLIPFIELD_EXPORT_NAME("InitBoard")
+#define FLIPFIELD_START_GAME FLIPFIELD_EXPORT_NAME("StartGame")
+#define FLIPFIELD_COMPUTER_MOVE FLIPFIELD_EXPORT_NAME("ComputerMove")
+#define FLIPFIELD_OPPONENT_MOVE FLIPFIELD_EXPORT_NAME("OpponentMove")
+#define FLIPFIELD_END_GAME FLIPFIELD_EXPORT_NAME("EndGame")
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Writes the self-description: level on a scale topped by 10, author
+ * (Windows-1251), release date "dd/mm/yyyy", version text, build number. */
+typedef void(FLIPFIELD_CALL* GetLibraryInformationProc)(int32_t* level, const char** author,
+                                                         const char** date, const char** version,
+                                                         int32_t* build);
+/* The colour the plug-in plays and the host's 64-byte board. */
+typedef void(FLIPFIELD_CALL* InitBoardProc)(uint8_t colour, const uint8_t* board);
+/* A game starts from the position on the board with this side to move. */
+typedef void(FLIPFIELD_CALL* StartGameProc)(uint8_t sideToMove);
+/* The plug-in's move: writes a legal square, or -1 in both for none. */
+typedef void(FLIPFIELD_CALL* ComputerMoveProc)(int32_t* row, int32_t* column);
+/* The opponent's move, told before the host puts it on its board. */
+typedef void(FLIPFIELD_CALL* OpponentMoveProc)(int32_t row, int32_t column);
+/* The game is over for this library; it is unloaded right after. */
+typedef void(FLIPFIELD_CALL* EndGameProc)(void);
+
+#ifdef FLIPFIELD_BUILDING_PLUGIN
+#  if defined(_WIN32)
+/* Only the '@' names are exported: they are given to the linker as aliases
+ * of the plain functions (MSVC syntax; MinGW builds list the same aliases
+ * in a .def file instead). */
+#    define FLIPFIELD_PLUGIN_API
+#    if defined(_MSC_VER)
+#      pragma comment(linker, "/EXPORT:@GetLibraryInformation=GetLibraryInformation")
+#      pragma comment(linker, "/EXPORT:@InitBoard=InitBoard")
+#      pragma comment(linker, "/EXPORT:@StartGame=StartGame")
+#      pragma comment(linker, "/EXPORT:@ComputerMove=ComputerMove")
+#      pragma comment(linker, "/EXPORT:@OpponentMove=OpponentMove")
+#      pragma comment(linker, "/EXPORT:@EndGame=EndGame")
+#    endif
+#  else
+#    define FLIPFIELD_PLUGIN_API __attribute__((visibility("default")))
+#  endif
+
+FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL GetLibraryInformation(int32_t* level, const char** author,
+                                                               const char** date,
+                                                               const char** version,
+                                                               int32_t* build);
+FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL InitBoard(uint8_t colour, const uint8_t* board);
+FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL StartGame(uint8_t sideToMove);
+FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL ComputerMove(int32_t* row, int32_t* column);
+FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL OpponentMove(int32_t row, int32_t column);
+FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL EndGame(void);
+#endif /* FLIPFIELD_BUILDING_PLUGIN */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* FLIPFIELD_PLUGIN_H */

@@ -1,0 +1,13 @@
+#pragma once
+// Windows-1251, the 8-bit code page of every text in Flipfield's data files
+// and of plug-in self-descriptions, converted to and from UTF-8 here.
+
+#include <string>
+#include <string_view>
+
+// Every byte maps to one character; the one undefined byte (0x98) becomes
+// U+FFFD so that it shows instead of vanishing.
+std::string Cp1251ToUtf8(std::string_view bytes);
+
+// False when text is not valid UTF-8 or holds a character the code page lacks.
+bool Utf8ToCp1251(std::string_view text, std::string& bytes);

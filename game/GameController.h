@@ -1,0 +1,105 @@
+#pragma once
+// The game controller: owns the board, the players, the settings, the
+// statistics and the move history, runs the turn loop and turns the window's
+// commands into game actions. It reaches the window only through TGameView.
+
+#include "game/Board.h"
+#include "game/GameView.h"
+#include "game/Player.h"
+#include "game/Rules.h"
+#include "storage/SettingsFile.h"
+#include "storage/StatisticsFile.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TGameController : private TMoveObserver {
+public:
+    // programFolder ends with its separator; "sv.dat", "stat.dat" and the
+    // default plug-in live there.
+    TGameController(TGameView& view, std::string programFolder);
+    ~TGameController() override;
+    TGameController(const TGameController&) = delete;
+    TGameController& operator=(const TGameController&) = delete;
+
+    // --- Game state; the window reads it, the settings dialog edits Settings.
+    ::BoardBlock BoardBlock{};
+    std::array<std::unique_ptr<TPlayer>, 2> Players;  // [0] White, [1] Black
+    ::Settings Settings;                             // LibraryPath, MoveDelay, colours
+    ::Statistics Statistics;
+    ::PositionHistory PositionHistory{};
+    std::int32_t HistoryIndex = 0;
+    std::vector<std::string> HistoryLines;  // the history list, UTF-8
+    int HighlightedLine = -1;               // -1: none
+    const std::string ProgramFolder;
+
+    // --- Game set-up.
+    void StartNewGame(bool startPlay);
+    // Release, start position, new players; false when a player failed to bind
+    // (the caller runs the binding-failure procedure).
+    bool ResetGame();
+    void ReleasePlayers();
+    void SetInitialPosition();
+    // Creates both players from the settings for the position on the board.
+    // On a failed binding it deletes what it made and answers false.
+    bool CreatePlayers();
+    // After a failed binding: the player dialog; OK restarts, anything else
+    // asks the application to end.
+    void RunBindingFailure();
+    // The settings dialog closed with OK: new players on the current position.
+    void PlayersChanged();
+    // The start-up values of the colours and history state (before StartNewGame).
+    void PrepareStartUp();
+
+    // --- Play.
+    void MakeMove(int row, int column);
+    bool CheckGameEnd(bool force);
+    void ShowScore();
+    void ComputeHints();
+    bool CountDiscs(unsigned& white, unsigned& black) const;
+    TPlayer* SideToMovePlayer() const;
+    // A click on the client area at pixel (x, y).
+    void FormClick(int x, int y);
+    // "Новая игра".
+    void N4Click();
+    // True while a turn loop runs (board clicks are refused then).
+    bool IsTurnLoopRunning() const { return TurnLoopDepth > 0; }
+    // Bumped whenever the players or the board are replaced under a running loop.
+    std::uint64_t GameCounter() const { return Counter; }
+
+    // --- Move history.
+    void ResetHistory();
+    void AddHistoryLine(int row, int column);
+    void LVClick(int line);          // the user selected line (-1: none)
+    void SB1Click();                 // one move back
+    void SB2Click();                 // one move forward
+    void SB3Click();                 // continue from the selected move (asks)
+    void SB4Click();                 // back to the last position
+    void ContinueFromSelected();
+
+    // --- Saved games; the window adds the file dialogs and the messages.
+    bool SaveGameTo(const std::string& path) const;
+    bool LoadGameFrom(const std::string& path);
+
+    // --- Settings and messages.
+    bool SaveSettingsNow() const;
+    bool HintsOn() const { return View.IsToggleChecked(ViewToggle::Hints); }
+    bool MessagesOn() const { return View.IsToggleChecked(ViewToggle::Messages); }
+    // The pause of MoveDelay as the game makes it: 0..MaxMoveDelay.
+    int EffectiveMoveDelay() const { return MoveDelayPause(Settings.MoveDelay); }
+
+private:
+    void DrawDisc(int row, int column) override { View.DrawDisc(row, column); }
+    void MovePause() override;
+    void DeletePlayers();
+    void ShowNotice(const std::string& text);
+    void ShowPassNotice(const TPlayer& mover, const TPlayer& passer);
+    void ShowPosition(int record);
+
+    TGameView& View;
+    std::uint64_t Counter = 0;
+    int TurnLoopDepth = 0;
+};

@@ -1,0 +1,98 @@
+// The move history: its lines and positions, and the commands that show an
+// earlier position and continue from it.
+
+#include "game/GameController.h"
+#include "game/History.h"
+
+void TGameController::ResetHistory() {
+    HistoryLines = {HistoryStartLine, HistoryCurrentLine};
+    HighlightedLine = -1;
+    HistoryIndex = 0;
+    View.HistoryChanged();
+}
+
+void TGameController::AddHistoryLine(int row, int column) {
+    const CellValue mover = BoardBlock.SideToMove ? White : Black;
+    HighlightedLine = int(HistoryLines.size()) - 1;
+    // A game has at most 60 moves; a loaded position that does not match its
+    // move count must still never write past the table.
+    if (HistoryIndex < PositionHistorySize - 1)
+        ++HistoryIndex;
+    PositionHistory[HistoryIndex] = {BoardBlock.Cells, OpponentOf(mover)};
+    HistoryLines.back() = MoveLineText(HistoryIndex, mover, row, column);
+    HistoryLines.push_back(HistoryCurrentLine);
+    View.HistoryChanged();
+}
+
+void TGameController::LVClick(int line) {
+    const int count = int(HistoryLines.size());
+    if (line < 0 || line >= count)
+        return;
+    const int record = line == count - 1 ? line - 1 : line;
+    // Lines kept from an older ending can outnumber the position table.
+    if (record < 0 || record >= PositionHistorySize)
+        return;
+    HighlightedLine = line;
+    HistoryIndex = record;
+    BoardBlock.Cells = PositionHistory[record].Cells;
+    BoardBlock.SideToMove = PositionHistory[record].Side;
+    const bool wasStopped = BoardBlock.GameStopped;
+    // New players, so that a plug-in starts on the shown position.
+    DeletePlayers();
+    if (!CreatePlayers()) {
+        View.HistoryChanged();
+        RunBindingFailure();
+        return;
+    }
+    if (wasStopped) {
+        View.HistoryChanged();
+        View.DrawBoard();
+        BoardBlock.GameStopped = 0;
+        return;
+    }
+    HistoryLines.back() = HistoryCurrentLine;
+    if (HintsOn())
+        ComputeHints();
+    else
+        BoardBlock.HintOverlay.fill(Empty);
+    View.HistoryChanged();
+    View.DrawBoard();
+    ShowScore();
+    BoardBlock.ViewingHistory = 1;
+}
+
+void TGameController::SB1Click() {
+    if (HistoryIndex != 0)
+        LVClick(HistoryIndex - 1);
+}
+
+void TGameController::SB2Click() {
+    if (int(HistoryLines.size()) - 1 != HistoryIndex)
+        LVClick(HistoryIndex + 1);
+}
+
+void TGameController::SB3Click() {
+    if (View.ShowMessage("Вы действительно хотите начать с этой позиции?", "Вопрос", MessageIcon::Question,
+                         MessageButtons::YesNo) == MessageAnswer::Yes)
+        ContinueFromSelected();
+}
+
+void TGameController::SB4Click() {
+    LVClick(int(HistoryLines.size()) - 1);
+    BoardBlock.ViewingHistory = 0;
+}
+
+void TGameController::ContinueFromSelected() {
+    const TPlayer* player = SideToMovePlayer();
+    const bool computerToMove = player && !player->IsHuman;
+    HighlightedLine = -1;
+    const int count = int(HistoryLines.size());
+    if (HistoryIndex + 1 < count - 1)
+        HistoryLines.erase(HistoryLines.begin() + HistoryIndex + 1, HistoryLines.end() - 1);
+    View.HistoryChanged();
+    if (computerToMove)
+        MakeMove(-1, -1);
+    HighlightedLine = int(HistoryLines.size()) - 2;
+    BoardBlock.ViewingHistory = 0;
+    View.HistoryChanged();
+}

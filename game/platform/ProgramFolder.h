@@ -1,0 +1,12 @@
+#pragma once
+// The folder of the running program file, where "sv.dat", "stat.dat" and the
+// default plug-in live.
+
+#include <string>
+
+// The folder with its trailing separator (UTF-8); empty when the system
+// cannot tell.
+std::string ProgramFolder();
+
+// The default computer player: programFolder + "Alg" + the library suffix.
+std::string DefaultPluginPath(const std::string& programFolder);

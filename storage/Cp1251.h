@@ -9,5 +9,6 @@
 // U+FFFD so that it shows instead of vanishing.
 std::string Cp1251ToUtf8(std::string_view bytes);
 
-// False when text is not valid UTF-8 or holds a character the code page lacks.
+// False when text is not valid UTF-8 or holds a character the code page lacks;
+// bytes is left as it was then.
 bool Utf8ToCp1251(std::string_view text, std::string& bytes);

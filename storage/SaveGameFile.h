@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,17 @@ constexpr int SaveGameFileSize = 4170;      // without the line records
 constexpr int HistoryLineRecordSize = 20;   // one line: up to 19 bytes and a zero
 constexpr int SavedHistoryBytes = 4097;     // records 0-62 and two bytes of record 63
 constexpr int MaxSavedLines = 63;
+constexpr int MaxHistoryIndex = 60;        // a game has at most 60 moves
+
+// The file layout, offsets in bytes (integers little-endian):
+//    0 the board, 64 cells
+//   64 the side to move, 1 White, 0 Black
+//   65 the head of PositionHistory (SavedHistoryBytes)
+// 4162 HistoryIndex + 1, the number of records up to the position shown
+// 4166 the number of lines n
+// 4170 n line records of HistoryLineRecordSize bytes, Windows-1251
+static_assert(64 + 1 + SavedHistoryBytes + 4 + 4 == SaveGameFileSize);
+static_assert(SavedHistoryBytes == 63 * sizeof(PositionRecord) + 2);
 
 // Everything a saved game holds, as the game takes it over.
 struct SavedGame {
@@ -29,10 +41,20 @@ void ApplyHistoryHead(const std::array<std::uint8_t, SavedHistoryBytes>& head, P
 
 // Writes the file whole, replacing path only once every byte is written;
 // false (a line that is not Windows-1251 or longer than 19 bytes, more than
-// 63 lines, a write error) leaves any previous file intact.
+// 63 lines, a HistoryIndex outside 0-60 or fewer lines than HistoryIndex + 2,
+// a write error) leaves any previous file intact. Any non-zero SideToMove is
+// written as White.
 bool SaveGame(const std::string& path, const SavedGame& game);
 
 // Reads and checks a file; on false, game is untouched. Refused besides a
 // short file or 64+ lines: a record count outside 1-61, a side byte other
 // than 0 or 1, board bytes other than 0, 1, 2 in the board or a used record.
+// Also refused: fewer lines than the record count + 1 (the program's list
+// always holds a line per record up to the one shown and "Текущий ход").
+// The used records are those the lines show, 0 to n - 2; their side bytes
+// must be 0 or 1 as well. Bytes past the last line record are ignored.
 bool LoadGame(const std::string& path, SavedGame& game);
+
+// SaveGame and LoadGame without the file: the file's bytes, and back.
+bool EncodeSavedGame(const SavedGame& game, std::vector<std::uint8_t>& bytes);
+bool DecodeSavedGame(std::span<const std::uint8_t> bytes, SavedGame& game);

@@ -4,7 +4,9 @@
 
 #include "game/Board.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 constexpr int StatisticsFileSize = 112;
@@ -43,12 +45,21 @@ struct Statistics {
     std::uint32_t Draws = 0;
 };
 
+// The record as the file holds it, and back. Decoding fewer than 112 bytes
+// fails and leaves statistics untouched; bytes past the record are ignored.
+std::array<std::uint8_t, StatisticsFileSize> EncodeStatistics(const Statistics& statistics);
+bool DecodeStatistics(std::span<const std::uint8_t> bytes, Statistics& statistics);
+
 // Loads folder + "stat.dat"; a missing, unreadable or short file resets.
 void ReadStatistics(const std::string& programFolder, Statistics& statistics);
-// Stores the record; a failed write keeps the previous file and reports nothing.
+// Stores the record; a failed write keeps the previous file and reports
+// nothing, so counts the user already has are never wiped by it.
 void WriteStatistics(const std::string& programFolder, const Statistics& statistics);
 // Deletes the file and sets the reset record (Reserved untouched).
 void ResetStatistics(const std::string& programFolder, Statistics& statistics);
-// Counts the game that has just ended on board, read-modify-write.
+// Counts the game that has just ended on board, read-modify-write: the file
+// is read first, so counts cleared or lost there start again from zero. A
+// record is replaced only by a strictly higher count. whiteHuman and
+// blackHuman describe the player objects of that game, not the settings.
 void UpdateStatistics(const std::string& programFolder, Statistics& statistics, const Board& board,
                       bool whiteHuman, bool blackHuman);

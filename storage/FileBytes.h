@@ -1,0 +1,21 @@
+#pragma once
+// Whole-file reads and writes of the data files. A write never leaves a
+// half-written file in place of a good one.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The first maxBytes bytes of path (all of it when shorter). False when the
+// file can't be opened or a read fails.
+bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);
+
+// Writes bytes to path + ".tmp" beside path and moves that over path once
+// every byte went through. False removes the temporary and leaves path as it
+// was.
+bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Deletes path unless it is a folder; a missing file is no error.
+void RemoveFile(const std::string& path);

@@ -1,0 +1,207 @@
+#include "plugin/GameTree.h"
+
+#include <cassert>
+
+namespace treescan {
+
+TGameTree::TGameTree(std::size_t budgetBytes) : Nodes(budgetBytes) {}
+
+NodeRef TGameTree::BuildNode(Bits own, Bits opp) {
+    Bits moves = LegalMoves(own, opp);
+    if (!moves) {
+        const NodeRef ref = Nodes.Allocate(PassNodeBytes);
+        if (ref == NoNode) return NoNode;
+        std::uint8_t* node = At(ref);
+        node[0] = 0;
+        StoreRef(node + 1, NoNode);
+        return ref;
+    }
+    int n = 0, flipCount = 0;
+    for (; moves; moves &= moves - 1, ++n) {
+        const int square = std::countr_zero(moves);
+        const Bits flips = Flips(square, own, opp);
+        MoveScratch[std::size_t(n)] = {flips, square};
+        flipCount += std::popcount(flips);
+    }
+    const NodeRef ref = Nodes.Allocate(NodeBytes(n, flipCount));
+    if (ref == NoNode) return NoNode;
+    std::uint8_t* node = At(ref);
+    node[0] = std::uint8_t(n);
+    unsigned k = FirstRecordIndex(n);
+    for (int i = 0; i < n; ++i) {
+        const ScratchMove& move = MoveScratch[std::size_t(i)];
+        node[1 + i] = std::uint8_t(k);
+        std::uint8_t* record = node + 2 * k;
+        StoreRef(record, NoNode);
+        record[RecordRow] = std::uint8_t(move.Square >> 3);
+        record[RecordColumn] = std::uint8_t(move.Square & 7);
+        const int f = EmitFlips(move.Square, move.Flips, record + RecordFlips);
+        record[RecordFlipCount] = std::uint8_t(f);
+        k += unsigned(f) + 4;
+    }
+    return ref;
+}
+
+void TGameTree::FreeSubtree(NodeRef node, int levels) {
+    std::uint8_t* p = At(node);
+    if (levels >= 2) {
+        if (MoveCount(p) == 0) {
+            const NodeRef child = LoadRef(p + 1);
+            if (MoveCount(At(child)) == 0)
+                FreeNode(child);
+            else
+                FreeSubtree(child, levels - 1);
+        } else {
+            for (TRecordWalk walk(p); !walk.AtEnd(); walk.Next()) FreeSubtree(LoadRef(walk.Record()), levels - 1);
+        }
+    }
+    FreeNode(node);
+}
+
+void TGameTree::FreeAlongCursors(NodeRef node, int ply) {
+    std::uint8_t* p = At(node);
+    const int levels = DepthBound - ply;
+    if (levels > 0) {
+        if (MoveCount(p) == 0) {
+            const NodeRef child = LoadRef(p + 1);
+            if (MoveCount(At(child)) == 0)
+                FreeNode(child);
+            else
+                FreeAlongCursors(child, ply + 1);
+        } else {
+            const int c = ResumeCursors[std::size_t(ply + 1)];
+            for (TRecordWalk walk(p); !walk.AtEnd(); walk.Next()) {
+                const NodeRef child = LoadRef(walk.Record());
+                if (walk.Index() == c)
+                    FreeAlongCursors(child, ply + 1);
+                else
+                    FreeSubtree(child, walk.Index() > c ? levels : levels + 1);
+            }
+        }
+    }
+    FreeNode(node);
+}
+
+void TGameTree::FreeAll() {
+    if (RootNode == NoNode) return;
+    if (RootFinished)
+        FreeNode(RootNode);  // its own pass-child is never built
+    else
+        FreeAlongCursors(RootNode, RootPly);
+    RootNode = NoNode;
+}
+
+void TGameTree::Restart(const Position& position, Colour side) {
+    FreeAll();
+    WorkBoard = position;
+    RootPly = side;
+    Rebuild();
+}
+
+void TGameTree::Rebuild() {
+    ++Generation;
+    FreeAll();
+    Nodes.Reset();
+    ResumeCursors.fill(0);
+    CursorsReset = true;
+    RootFinished = false;
+    DepthBound = RootPly.load();
+    RootNode = BuildNode(ColourOfPly(RootPly));
+    // An empty pool holds a root and its pass-child whatever the budget.
+    [[maybe_unused]] const bool settled = RootNode != NoNode && SettleRoot();
+    assert(settled);
+}
+
+// A root that is a pass node gives way to its pass-child, built here when
+// the search has not got to it yet, so that the side to move at the root
+// can move unless the game is over.
+bool TGameTree::SettleRoot() {
+    std::uint8_t* root = At(RootNode);
+    if (RootFinished || MoveCount(root) > 0) return true;
+    const int ply = RootPly;
+    if (DepthBound == ply) {
+        const NodeRef child = BuildNode(ColourOfPly(ply + 1));
+        if (child == NoNode) return false;
+        StoreRef(root + 1, child);
+        DepthBound = ply + 1;  // that was the whole pass at this bound
+    }
+    const NodeRef child = LoadRef(root + 1);
+    FreeNode(RootNode);
+    RootNode = child;
+    RootPly = ply + 1;
+    RootFinished = MoveCount(At(child)) == 0;
+    return true;
+}
+
+void TGameTree::AdvanceRoot(int s) {
+    const int rootPly = RootPly, bound = DepthBound;
+    std::uint8_t* root = At(RootNode);
+    if (bound == rootPly) {
+        // The root's moves have no children yet (the search ran out of room
+        // or was restarted): the new root is built here.
+        FreeNode(RootNode);
+        RootPly = rootPly + 1;
+        DepthBound = rootPly + 1;
+        ResumeCursors.fill(0);
+        RootNode = BuildNode(ColourOfPly(rootPly + 1));
+        if (RootNode == NoNode || !SettleRoot()) Rebuild();
+        return;
+    }
+    const int levels = bound - rootPly;
+    const int c = ResumeCursors[std::size_t(rootPly + 1)];
+    RootPly = rootPly + 1;
+    NodeRef kept = NoNode;
+    for (TRecordWalk walk(root); !walk.AtEnd(); walk.Next()) {
+        const int i = walk.Index();
+        const NodeRef child = LoadRef(walk.Record());
+        if (i == s)
+            kept = child;
+        else if (i == c)
+            FreeAlongCursors(child, rootPly + 1);
+        else
+            FreeSubtree(child, i > c ? levels : levels + 1);
+    }
+    if (s != c) ResumeCursors.fill(0);
+    FreeNode(RootNode);
+    RootNode = kept;
+    // Played before the paused path, the kept subtree is already complete
+    // one ply deeper: for the new root the pass is done.
+    if (s < c) DepthBound = bound + 1;
+    if (!SettleRoot()) Rebuild();
+}
+
+bool TGameTree::BoundReachable() const {
+    if (RootNode == NoNode || RootFinished || DepthBound >= CursorCount - 1) return false;
+    return Reachable(RootNode, RootPly, DepthBound);
+}
+
+bool TGameTree::Reachable(NodeRef node, int ply, int bound) const {
+    if (ply == bound) return true;
+    std::uint8_t* p = At(node);
+    if (MoveCount(p) == 0) {
+        const NodeRef child = LoadRef(p + 1);
+        return MoveCount(At(child)) != 0 && Reachable(child, ply + 1, bound);
+    }
+    for (TRecordWalk walk(p); !walk.AtEnd(); walk.Next())
+        if (Reachable(LoadRef(walk.Record()), ply + 1, bound)) return true;
+    return false;
+}
+
+std::vector<std::uint64_t> TGameTree::NodesPerDepth() const {
+    std::vector<std::uint64_t> counts;
+    auto count = [&](auto&& self, NodeRef node, std::size_t depth) -> void {
+        if (counts.size() <= depth) counts.resize(depth + 1);
+        ++counts[depth];
+        std::uint8_t* p = At(node);
+        if (MoveCount(p) == 0) {
+            if (const NodeRef child = LoadRef(p + 1); child != NoNode) self(self, child, depth + 1);
+            return;
+        }
+        for (TRecordWalk walk(p); !walk.AtEnd(); walk.Next())
+            if (const NodeRef child = LoadRef(walk.Record()); child != NoNode) self(self, child, depth + 1);
+    };
+    if (RootNode != NoNode) count(count, RootNode, 0);
+    return counts;
+}
+
+}  // namespace treescan

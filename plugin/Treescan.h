@@ -1,0 +1,105 @@
+#pragma once
+// Treescan, the computer player: one game at a time, a background thread
+// that deepens the game tree from InitBoard/StartGame to EndGame, and the
+// host's calls, which bring that thread to its pause point, hold it while
+// they read and cut the tree, and release it.
+//
+// Handshake (the order of the steps matters):
+//   host:   HostBusy = 1, PauseRequest = 1; polls until PauseRequest = 0 or
+//           SearchDone; works on the tree; HostBusy = 0 (releases).
+//   thread: at a pause point unwinds its walk, PauseRequest = 0, then
+//           blocks until HostBusy = 0.
+// A thread whose next expansion finds no room in the memory budget parks:
+// it unwinds like a pause and blocks until the next pause request (after
+// which the host has usually cut the tree) or a stop. The host's waits for
+// depth treat a parked thread like a finished one.
+//
+// The class has no global state; the waits and the budget are parameters,
+// so tests run engines side by side with zero waits.
+
+#include "plugin/GameTree.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace treescan {
+
+// Milliseconds; 0 polls without sleeping.
+struct Waits {
+    int Think;  // ComputerMove's first sleep
+    int Depth;  // ComputerMove's polls for three plies of look-ahead
+    int Reply;  // OpponentMove's polls for the root's children
+    int Pause;  // polls for the thread's pause
+};
+inline constexpr Waits ProductWaits{3000, 1000, 100, 1};
+
+constexpr std::size_t MiB = std::size_t{1} << 20;
+constexpr std::size_t DefaultMemoryBudget = 512 * MiB;
+constexpr std::size_t MaxMemoryBudgetMiB = 4095;  // node references are 32 bits
+
+// The budget named by TREESCAN_MEMORY_MB: whole MiB from 1 to 4095;
+// anything else gives the default.
+std::size_t MemoryBudgetFrom(const char* text);
+
+class TTreescan {
+public:
+    TTreescan(Waits waits, std::size_t memoryBudget, std::uint32_t seed);
+    ~TTreescan();
+    TTreescan(const TTreescan&) = delete;
+    TTreescan& operator=(const TTreescan&) = delete;
+
+    void InitBoard(std::uint8_t colour, const std::uint8_t* board);
+    void StartGame(std::uint8_t sideToMove);
+    void ComputerMove(std::int32_t& row, std::int32_t& column);
+    void OpponentMove(std::int32_t row, std::int32_t column);
+    void EndGame();
+
+    // Runs inspect(const TGameTree&) with the search thread held.
+    template <typename F>
+    void Inspect(F&& inspect) {
+        if (Playing) {
+            PauseSearch();
+            inspect(static_cast<const TGameTree&>(Tree));
+            ResumeSearch();
+        } else {
+            inspect(static_cast<const TGameTree&>(Tree));
+        }
+    }
+    bool SearchDone() const { return SearchFinished.load() != 0; }
+    bool Parked() const { return SearchParked.load() != 0; }
+    std::int32_t DepthAhead() const { return Tree.DepthBound - Tree.RootPly; }
+
+private:
+    void SearchThreadMain();
+    void StartSearch();
+    void RequestPause();
+    void AwaitPause();
+    void PauseSearch();
+    void ResumeSearch();
+    void Notify();
+    bool Finished() const { return SearchDone() || Parked(); }
+    // Whether the root is the host's position with side to move.
+    bool RootMatchesHost(Colour side) const;
+    void Sleep(int milliseconds) const;
+
+    const Waits Wait;
+    TGameTree Tree;
+    Colour OwnColour = White;
+    const std::uint8_t* HostBoard = nullptr;
+    bool Playing = false;
+    Position RootBoard;  // the root position, kept by the host's thread
+    std::mt19937 Random;
+
+    std::atomic<std::uint8_t> PauseRequest{0}, HostBusy{0}, StopRequest{0}, SearchFinished{0}, SearchParked{0};
+    std::mutex WakeMutex;
+    std::condition_variable Wake;
+    std::thread SearchThread;
+    std::uint32_t HeldGeneration = 0;  // the tree's generation when the thread was last held
+};
+
+}  // namespace treescan

@@ -14,7 +14,7 @@ constexpr int SaveGameFileSize = 4170;      // without the line records
 constexpr int HistoryLineRecordSize = 20;   // one line: up to 19 bytes and a zero
 constexpr int SavedHistoryBytes = 4097;     // records 0-62 and two bytes of record 63
 constexpr int MaxSavedLines = 63;
-constexpr int MaxHistoryIndex = 60;        // a game has at most 60 moves
+constexpr int MaxHistoryIndex = 60;         // a game has at most 60 moves
 
 // The file layout, offsets in bytes (integers little-endian):
 //    0 the board, 64 cells

@@ -251,6 +251,25 @@ TEST_F(ComputerGame, NewComputerGameDuringAComputerGameReplacesIt) {
     EXPECT_EQ(statistics.WhiteWinsComputer + statistics.BlackWinsComputer + statistics.Draws, 1u);
 }
 
+TEST_F(ComputerGame, SettingsChangedBeforeAComputerMoveStopTheGame) {
+    Start(Computer(SCRIPT_A_PATH), Computer(SCRIPT_B_PATH));
+    // At the top of the third move the user gives White's library to Black
+    // and Black's to White: with a computer as White the game stays stopped.
+    View.OnPump = [&](int pump) {
+        if (pump != 5)
+            return false;
+        WriteSettings(Computer(SCRIPT_B_PATH), Computer(SCRIPT_A_PATH));
+        LoadSettings(Folder, Game->BoardBlock, Game->Settings, View);
+        Game->PlayersChanged();
+        return true;
+    };
+    Game->N4Click();
+    EXPECT_EQ(Game->HistoryIndex, 2);
+    EXPECT_TRUE(Game->BoardBlock.GameStopped);
+    EXPECT_EQ(View.Labels[White], "Игрок 1 - Компьютер. Библиотека: ScriptB.so");
+    EXPECT_EQ(Log().back(), "ScriptA StartGame 1");
+}
+
 TEST_F(ComputerGame, PlayersChangedDuringThePumpAreNeverUsedAgain) {
     Start(Person, Computer(SCRIPT_B_PATH));
     View.OnPump = [&](int) {

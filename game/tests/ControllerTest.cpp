@@ -105,6 +105,22 @@ TEST_F(PersonGame, PassNoticeAndEarlyEnd) {
     EXPECT_EQ(View.MessageTexts().back(), "Нажмите кнопку \"Новая игра\", для того чтобы начать новую игру");
 }
 
+TEST_F(PersonGame, NewGameStartedWhileTheResultIsShownKeepsItsPlayers) {
+    SetPosition(BoardFrom({"WB......", "........", "WB......", "........", "........", "........",
+                           "........", "........"}),
+                White);
+    Click(0, 2);
+    View.MessageCommandText = "Белые победили со счётом 6:0";
+    View.OnMessage = [&] { Game->N4Click(); };
+    Click(2, 2);
+    EXPECT_EQ(View.MessageTexts().back(), "Вы действительно начать новую игру?");
+    EXPECT_FALSE(Game->BoardBlock.GameStopped);
+    ASSERT_TRUE(Game->Players[0] && Game->Players[1]);
+    EXPECT_EQ(Game->BoardBlock.Cells, StartPosition());
+    Click(5, 3);
+    EXPECT_EQ(Game->HistoryIndex, 1);
+}
+
 TEST_F(PersonGame, ResultTexts) {
     struct Case {
         int White, Black;

@@ -12,6 +12,11 @@ void TFakeView::ShowScore(const std::string& whiteText, const std::string& black
 MessageAnswer TFakeView::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                                      MessageButtons buttons) {
     Messages.push_back({text, caption, icon, buttons});
+    if (OnMessage && text == MessageCommandText) {
+        auto command = std::move(OnMessage);
+        OnMessage = nullptr;
+        command();
+    }
     if (!Answers.empty()) {
         const MessageAnswer answer = Answers.front();
         Answers.pop_front();

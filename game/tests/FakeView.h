@@ -37,6 +37,10 @@ public:
     int Pumps = 0;
     // Runs inside the pump with its number (from 1); return true to run once only.
     std::function<bool(int)> OnPump;
+    // Runs once inside the next message box whose text is MessageCommandText,
+    // as a command the user gives while the box is up.
+    std::string MessageCommandText;
+    std::function<void()> OnMessage;
     // The player dialog: true is OK. Unset means Cancel.
     std::function<bool()> OnPlayerDialog;
     int PlayerDialogs = 0;

@@ -1,11 +1,14 @@
 #include "plugin/GameTree.h"
 
 #include <cassert>
+#include <cstring>
 
 namespace treescan {
 
 TGameTree::TGameTree(std::size_t budgetBytes) : Nodes(budgetBytes) {}
 
+// The records are written to a scratch area first, as the node's size is
+// known only with its flip lists.
 NodeRef TGameTree::BuildNode(Bits own, Bits opp) {
     Bits moves = LegalMoves(own, opp);
     if (!moves) {
@@ -16,29 +19,26 @@ NodeRef TGameTree::BuildNode(Bits own, Bits opp) {
         StoreRef(node + 1, NoNode);
         return ref;
     }
-    int n = 0, flipCount = 0;
+    std::uint8_t* out = RecordScratch.data();
+    int n = 0;
     for (; moves; moves &= moves - 1, ++n) {
         const int square = std::countr_zero(moves);
-        const Bits flips = Flips(square, own, opp);
-        MoveScratch[std::size_t(n)] = {flips, square};
-        flipCount += std::popcount(flips);
+        StoreRef(out, NoNode);
+        out[RecordRow] = std::uint8_t(square >> 3);
+        out[RecordColumn] = std::uint8_t(square & 7);
+        const int f = EmitFlips(square, own, opp, out + RecordFlips);
+        out[RecordFlipCount] = std::uint8_t(f);
+        FlipCounts[std::size_t(n)] = std::uint8_t(f);
+        out += RecordHeaderBytes + 2 * f;
     }
-    const NodeRef ref = Nodes.Allocate(NodeBytes(n, flipCount));
+    const unsigned first = FirstRecordIndex(n);
+    const std::size_t records = std::size_t(out - RecordScratch.data());
+    const NodeRef ref = Nodes.Allocate(int(2 * first + records));
     if (ref == NoNode) return NoNode;
     std::uint8_t* node = At(ref);
     node[0] = std::uint8_t(n);
-    unsigned k = FirstRecordIndex(n);
-    for (int i = 0; i < n; ++i) {
-        const ScratchMove& move = MoveScratch[std::size_t(i)];
-        node[1 + i] = std::uint8_t(k);
-        std::uint8_t* record = node + 2 * k;
-        StoreRef(record, NoNode);
-        record[RecordRow] = std::uint8_t(move.Square >> 3);
-        record[RecordColumn] = std::uint8_t(move.Square & 7);
-        const int f = EmitFlips(move.Square, move.Flips, record + RecordFlips);
-        record[RecordFlipCount] = std::uint8_t(f);
-        k += unsigned(f) + 4;
-    }
+    for (unsigned i = 0, k = first; i < unsigned(n); k += FlipCounts[i] + 4u, ++i) node[1 + i] = std::uint8_t(k);
+    std::memcpy(node + 2 * first, RecordScratch.data(), records);
     return ref;
 }
 

@@ -105,13 +105,11 @@ private:
     bool SettleRoot();
     bool Reachable(NodeRef node, int ply, int bound) const;
 
-    struct ScratchMove {
-        Bits Flips;
-        int Square;
-    };
-
     TNodePool Nodes;
-    std::array<ScratchMove, MaxMoves> MoveScratch;
+    // The records of the node being built, with room for the flip writer's
+    // overrun.
+    std::array<std::uint8_t, MaxNodeBytes + 16> RecordScratch;
+    std::array<std::uint8_t, MaxMoves> FlipCounts;
 };
 
 }  // namespace treescan

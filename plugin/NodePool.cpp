@@ -5,6 +5,10 @@
 #include <cassert>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace treescan {
 
 TNodePool::TNodePool(std::size_t budgetBytes)
@@ -39,8 +43,12 @@ NodeRef TNodePool::Carve(int size) {
     const std::size_t next = Chunks.empty() ? 0 : CurrentChunk + 1;
     if (next >= Chunks.size()) {
         if (Chunks.size() >= MaxChunkCount) return NoNode;
-        std::unique_ptr<std::uint8_t[]> chunk(new (std::nothrow) std::uint8_t[ChunkBytes]);
+        std::unique_ptr<std::uint8_t[], TChunkFree> chunk(
+            static_cast<std::uint8_t*>(::operator new(ChunkBytes, std::align_val_t(ChunkBytes), std::nothrow)));
         if (!chunk) return NoNode;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        madvise(chunk.get(), ChunkBytes, MADV_HUGEPAGE);  // a hint; failure is harmless
+#endif
         Base.push_back(chunk.get());
         Chunks.push_back(std::move(chunk));
     }
@@ -82,6 +90,10 @@ NodeRef TNodePool::Pop(int size) {
     FreeHeads[std::size_t(size)] = LoadRef(At(ref));
     if (FreeHeads[std::size_t(size)] == NoNode) FreeSizes[std::size_t(size) / 64] &= ~(std::uint64_t{1} << (size % 64));
     return ref;
+}
+
+void TNodePool::TChunkFree::operator()(std::uint8_t* chunk) const {
+    ::operator delete(chunk, std::align_val_t(ChunkBytes));
 }
 
 void TNodePool::Reset() {

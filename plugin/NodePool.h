@@ -1,8 +1,10 @@
 #pragma once
 // The store of tree nodes. Nodes are packed byte blocks of exactly their
-// size (5 bytes and up, no header), carved from 256 KiB chunks, so that a
-// NodeRef of 32 bits addresses any of them: chunk index in the high 14
-// bits, byte offset in the low 18. Freed blocks wait on a list per size for
+// size (5 bytes and up, no header), carved from 2 MiB chunks, so that a
+// NodeRef of 32 bits addresses any of them: chunk index in the high 11
+// bits, byte offset in the low 21. Chunks are aligned to their size, which
+// lets the system back them with huge pages (far fewer page faults while
+// the tree grows). Freed blocks wait on a list per size for
 // reuse; a request with no block of its own size splits a larger one
 // before a new chunk is taken. The pool never takes more chunks than its
 // budget allows: an allocation that would pass it fails with NoNode.
@@ -19,7 +21,7 @@ namespace treescan {
 
 class TNodePool {
 public:
-    static constexpr int ChunkShift = 18;
+    static constexpr int ChunkShift = 21;
     static constexpr std::size_t ChunkBytes = std::size_t{1} << ChunkShift;
     static constexpr std::size_t MaxChunks = std::size_t{1} << (32 - ChunkShift);
 
@@ -49,7 +51,10 @@ private:
     NodeRef Pop(int size);
 
     std::size_t MaxChunkCount;
-    std::vector<std::unique_ptr<std::uint8_t[]>> Chunks;
+    struct TChunkFree {
+        void operator()(std::uint8_t* chunk) const;
+    };
+    std::vector<std::unique_ptr<std::uint8_t[], TChunkFree>> Chunks;
     std::vector<std::uint8_t*> Base;  // Chunks' addresses, for At
     std::size_t CurrentChunk = 0;
     std::uint32_t Top = 0, End = 0;   // carving position inside the current chunk

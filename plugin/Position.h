@@ -5,7 +5,10 @@
 
 #include <array>
 #include <bit>
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace treescan {
 
@@ -72,12 +75,76 @@ inline Bits LegalMoves(Bits own, Bits opp) {
     return moves;
 }
 
-// The opponent discs that a disc placed on square would flip, in one
-// direction; the placed square itself is not tested.
+// Distance[a][b]: king steps from square a to square b.
+using DistanceTable = std::array<std::array<std::uint8_t, 64>, 64>;
+constexpr DistanceTable MakeDistance() {
+    DistanceTable distance{};
+    for (int a = 0; a < 64; ++a)
+        for (int b = 0; b < 64; ++b) {
+            const int rows = a / 8 > b / 8 ? a / 8 - b / 8 : b / 8 - a / 8;
+            const int columns = a % 8 > b % 8 ? a % 8 - b % 8 : b % 8 - a % 8;
+            distance[a][b] = std::uint8_t(rows > columns ? rows : columns);
+        }
+    return distance;
+}
+inline constexpr DistanceTable Distance = MakeDistance();
+
+// The number of opponent discs that a disc of own placed on square flips in
+// direction D: the run of opponent discs next to it, when a disc of own
+// closes it.
+template <int D>
+inline int FlipRun(int square, Bits own, Bits opp) {
+    const Bits ray = Rays[square][D];
+    const Bits stops = ray & ~opp;  // the run ends at the first of these
+    // The first stop, a sentinel beyond the board's last square standing in
+    // when the run reaches the edge (it is not on the ray, so it never counts).
+    const int first = D % 2 == 0 ? std::countr_zero(stops | SquareBit(63)) : 63 - std::countl_zero(stops | Bits{1});
+    const int closed = int((own & ray) >> first) & 1;
+    return closed * (Distance[std::size_t(square)][std::size_t(first)] - 1);
+}
+
+// FlipPairs[square][d]: 4 unused bytes, then the (row, column) pairs of the
+// squares at distance 6, 5, ..., 1 from square in direction d (off-board
+// ones included, never used), so that the last 2L bytes are the flip list
+// of a run of length L, far end first. One spare row lets a fixed-size copy
+// read past the last entry.
+using FlipPairTable = std::array<std::array<std::array<std::uint8_t, 16>, DirectionCount>, 65>;
+constexpr FlipPairTable MakeFlipPairs() {
+    FlipPairTable pairs{};
+    for (int square = 0; square < 64; ++square)
+        for (int d = 0; d < DirectionCount; ++d)
+            for (int distance = 6; distance >= 1; --distance) {
+                const int at = 4 + 2 * (6 - distance);
+                pairs[square][d][at] = std::uint8_t(square / 8 + distance * Directions[d][0]);
+                pairs[square][d][at + 1] = std::uint8_t(square % 8 + distance * Directions[d][1]);
+            }
+    return pairs;
+}
+inline constexpr FlipPairTable FlipPairs = MakeFlipPairs();
+
+// Writes the flip list of a move of own on square: (row, column) byte pairs,
+// direction by direction in the order above, each line from its far end
+// back towards square. Returns the number of pairs. Writes up to 16 bytes
+// past the list.
+template <int D>
+inline int EmitRun(int square, Bits own, Bits opp, std::uint8_t*& out) {
+    const int run = FlipRun<D>(square, own, opp);
+    std::memcpy(out, FlipPairs[square][D].data() + 16 - 2 * run, 16);
+    out += 2 * run;
+    return run;
+}
+inline int EmitFlips(int square, Bits own, Bits opp, std::uint8_t* out) {
+    return EmitRun<0>(square, own, opp, out) + EmitRun<1>(square, own, opp, out) +
+           EmitRun<2>(square, own, opp, out) + EmitRun<3>(square, own, opp, out) +
+           EmitRun<4>(square, own, opp, out) + EmitRun<5>(square, own, opp, out) +
+           EmitRun<6>(square, own, opp, out) + EmitRun<7>(square, own, opp, out);
+}
+
+// The opponent discs that a disc of own placed on square flips, as a mask.
 template <int D>
 inline Bits FlipsToward(int square, Bits own, Bits opp) {
     const Bits ray = Rays[square][D];
-    const Bits stops = ray & ~opp;  // the line of opponent discs ends at the first of these
+    const Bits stops = ray & ~opp;
     if constexpr (D % 2 == 0) {
         const Bits first = stops & (0 - stops);
         return (first & own) ? ray & (first - 1) : 0;
@@ -86,32 +153,11 @@ inline Bits FlipsToward(int square, Bits own, Bits opp) {
         return (first & own) ? ray & (0 - (first << 1)) : 0;
     }
 }
-
 inline Bits Flips(int square, Bits own, Bits opp) {
     return FlipsToward<0>(square, own, opp) | FlipsToward<1>(square, own, opp) |
            FlipsToward<2>(square, own, opp) | FlipsToward<3>(square, own, opp) |
            FlipsToward<4>(square, own, opp) | FlipsToward<5>(square, own, opp) |
            FlipsToward<6>(square, own, opp) | FlipsToward<7>(square, own, opp);
-}
-
-// Writes the flipped squares as (row, column) byte pairs: direction by
-// direction in the order above, each line from its far end back towards
-// square. Returns the number of pairs.
-inline int EmitFlips(int square, Bits flips, std::uint8_t* out) {
-    int count = 0;
-    auto put = [&](int s) {
-        out[2 * count] = std::uint8_t(s >> 3);
-        out[2 * count + 1] = std::uint8_t(s & 7);
-        ++count;
-    };
-    for (int d = 0; d < DirectionCount; ++d) {
-        Bits line = flips & Rays[square][d];
-        if (d % 2 == 0)
-            for (; line; line ^= Bits{1} << (63 - std::countl_zero(line))) put(63 - std::countl_zero(line));
-        else
-            for (; line; line &= line - 1) put(std::countr_zero(line));
-    }
-    return count;
 }
 
 bool IsLegalSquare(const Position& position, Colour mover, int square);

@@ -154,17 +154,27 @@ void TTreescan::SearchThreadMain() {
                     break;
                 }
             }
-            PauseRequest = 0;  // acknowledged: the host owns the tree now
-            {
-                std::unique_lock lock(WakeMutex);
-                Wake.wait(lock, [this] { return HostBusy == 0; });
-            }
+            Hold();
             rebuilt = false;
             Tree.CursorsReset = false;
         }
         if (!stopped) ++Tree.DepthBound;
     }
     SearchFinished = 1;
+}
+
+// Acknowledges the pause and blocks until the host releases the thread. A
+// host that releases it and asks for the next pause before this thread has
+// run again finds HostBusy set once more: the new request is acknowledged
+// at once, the tree being still as the host left it.
+void TTreescan::Hold() {
+    PauseRequest = 0;  // the host owns the tree now
+    std::unique_lock lock(WakeMutex);
+    for (;;) {
+        Wake.wait(lock, [this] { return HostBusy == 0 || PauseRequest != 0 || StopRequest != 0; });
+        if (HostBusy == 0 || StopRequest) return;
+        PauseRequest = 0;
+    }
 }
 
 void TTreescan::RequestPause() {

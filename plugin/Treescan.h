@@ -8,7 +8,8 @@
 //   host:   HostBusy = 1, PauseRequest = 1; polls until PauseRequest = 0 or
 //           SearchDone; works on the tree; HostBusy = 0 (releases).
 //   thread: at a pause point unwinds its walk, PauseRequest = 0, then
-//           blocks until HostBusy = 0.
+//           blocks until HostBusy = 0 (acknowledging again a request made
+//           before it ran, see Hold).
 // A thread whose next expansion finds no room in the memory budget parks:
 // it unwinds like a pause and blocks until the next pause request (after
 // which the host has usually cut the tree) or a stop. The host's waits for
@@ -76,6 +77,7 @@ public:
 
 private:
     void SearchThreadMain();
+    void Hold();
     void StartSearch();
     void RequestPause();
     void AwaitPause();

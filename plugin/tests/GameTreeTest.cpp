@@ -128,10 +128,7 @@ TEST(GameTree, SameMoveKeepsCursorsOtherMovesClearThem) {
         const int s = same ? c : (c + 1) % 4;
         ApplyMove(tree.WorkBoard, MoveOf(RecordAt(tree.At(tree.RootNode), s)), White);
         tree.AdvanceRoot(s);
-        if (same)
-            EXPECT_EQ(tree.ResumeCursors, cursors);
-        else
-            EXPECT_EQ(tree.ResumeCursors, decltype(cursors){});
+        EXPECT_EQ(tree.ResumeCursors, same ? cursors : decltype(cursors){});
         EXPECT_EQ(CheckTree(tree).Fault, "");
     }
 }

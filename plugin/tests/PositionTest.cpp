@@ -8,9 +8,9 @@
 namespace treescan {
 namespace {
 
-std::vector<std::pair<int, int>> Emitted(int square, Bits flips) {
-    std::uint8_t pairs[2 * 64];
-    const int count = EmitFlips(square, flips, pairs);
+std::vector<std::pair<int, int>> Emitted(int square, Bits own, Bits opp) {
+    std::uint8_t pairs[2 * 19 + 16];
+    const int count = EmitFlips(square, own, opp, pairs);
     std::vector<std::pair<int, int>> out;
     for (int i = 0; i < count; ++i) out.emplace_back(pairs[2 * i], pairs[2 * i + 1]);
     return out;
@@ -24,7 +24,10 @@ void ExpectSameMoves(const oracle::Cells& cells, Colour mover) {
         const int square = move.Row * 8 + move.Column;
         ASSERT_TRUE(legal & SquareBit(square)) << "missing " << move.Row << "," << move.Column;
         legal &= ~SquareBit(square);
-        EXPECT_EQ(Emitted(square, Flips(square, own, opp)), move.Flipped);
+        EXPECT_EQ(Emitted(square, own, opp), move.Flipped);
+        Bits mask = 0;
+        for (auto [r, c] : move.Flipped) mask |= SquareBit(r * 8 + c);
+        EXPECT_EQ(Flips(square, own, opp), mask);
     }
     EXPECT_EQ(legal, 0u) << "extra moves";
 }
@@ -47,12 +50,11 @@ TEST(Position, CornerClosingThreeLinesFlipsEighteenLineByLine) {
     for (int i = 1; i <= 6; ++i) cells[std::size_t(i * 8)] = cells[std::size_t(i)] = cells[std::size_t(i * 9)] = Black;
     cells[7 * 8] = cells[7] = cells[63] = White;
     const Position position = oracle::FromCells(cells);
-    const Bits flips = Flips(0, position.Discs[White], position.Discs[Black]);
     std::vector<std::pair<int, int>> expected;
     for (int i = 6; i >= 1; --i) expected.emplace_back(i, 0);  // (+1, 0)
     for (int i = 6; i >= 1; --i) expected.emplace_back(0, i);  // (0, +1)
     for (int i = 6; i >= 1; --i) expected.emplace_back(i, i);  // (+1, +1)
-    EXPECT_EQ(Emitted(0, flips), expected);
+    EXPECT_EQ(Emitted(0, position.Discs[White], position.Discs[Black]), expected);
     EXPECT_TRUE(IsLegalSquare(position, White, 0));
 }
 

@@ -62,25 +62,39 @@ TEST(TreeNode, SmallNodesMatchTheLayout) {
         const oracle::NodeImage image = oracle::Node(c.Cells, White);
         ASSERT_EQ(StoredNodeBytes(built.Node), c.Size);
         ASSERT_EQ(image.Bytes.size(), std::size_t(c.Size));
-        for (int i = 0; i < c.Size; ++i)
-            if (image.Defined[std::size_t(i)]) EXPECT_EQ(built.Node[i], image.Bytes[std::size_t(i)]) << "byte " << i;
-        if (c.FirstRecord) EXPECT_EQ(2 * built.Node[1], c.FirstRecord);
-        if (MoveCount(built.Node) == 0) EXPECT_EQ(LoadRef(built.Node + 1), NoNode);
+        for (int i = 0; i < c.Size; ++i) {
+            if (image.Defined[std::size_t(i)]) {
+                EXPECT_EQ(built.Node[i], image.Bytes[std::size_t(i)]) << "byte " << i;
+            }
+        }
+        if (c.FirstRecord) {
+            EXPECT_EQ(2 * built.Node[1], c.FirstRecord);
+        }
+        if (MoveCount(built.Node) == 0) {
+            EXPECT_EQ(LoadRef(built.Node + 1), NoNode);
+        }
     }
 }
 
-// A position crowded with moves and flips puts records beyond offset 510,
-// where a k byte holds only the low byte of k.
+// Records beyond offset 510, whose k bytes hold only the low byte of k, are
+// still found in order. (No real position seems to need them: the largest
+// node found by search is 458 bytes.)
 TEST(TreeNode, RecordsBeyondOffset510AreFound) {
-    oracle::Cells cells;
-    cells.fill(Empty);
-    for (int row = 0; row < 8; ++row)
-        for (int column = 0; column < 8; ++column)
-            if ((row % 3 == 1 && column % 3 == 1)) cells[std::size_t(row * 8 + column)] = Empty;
-            else if (row % 3 == 0 || column % 3 == 0) cells[std::size_t(row * 8 + column)] = Black;
-            else cells[std::size_t(row * 8 + column)] = Empty;
-    (void)cells;
-    GTEST_SKIP() << "position to be chosen";
+    constexpr int n = 30, f = 19;
+    std::vector<std::uint8_t> node(2 * FirstRecordIndex(n) + n * (8 + 2 * f));
+    node[0] = n;
+    unsigned k = FirstRecordIndex(n);
+    for (int i = 0; i < n; ++i, k += f + 4) {
+        node[std::size_t(1 + i)] = std::uint8_t(k);
+        node[2 * k + RecordRow] = std::uint8_t(i / 8);
+        node[2 * k + RecordColumn] = std::uint8_t(i % 8);
+        node[2 * k + RecordFlipCount] = f;
+    }
+    ASSERT_GT(2 * (k - f - 4), 510u);
+    int i = 0;
+    for (TRecordWalk walk(node.data()); !walk.AtEnd(); walk.Next(), ++i) ASSERT_EQ(RecordSquare(walk.Record()), i);
+    EXPECT_EQ(i, n);
+    EXPECT_EQ(StoredNodeBytes(node.data()), int(node.size()));
 }
 
 }  // namespace

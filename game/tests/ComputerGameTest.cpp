@@ -169,7 +169,7 @@ TEST_F(ComputerGame, AThrowingPlugInEndsTheProgramInOrder) {
 }
 
 TEST_F(ComputerGame, AnswersOffTheBoardAreNotPlayed) {
-    for (const char* answer : {"-1 -1", "-1 3", "3 -1", "8 0", "0 8", "-2 4", "4 -9", "1000000 1000000"}) {
+    for (const char* answer : {"-1 -1", "-1 3", "3 -1", "8 0", "0 8", "-2 4", "4 -9", "1000000 1000000", "none"}) {
         setenv("FLIPFIELD_TEST_ANSWER", answer, 1);
         Start(Person, Computer(BAD_ANSWER_PATH));
         Click(5, 3);

@@ -94,6 +94,20 @@ TEST_F(History, StepsBackAndForward) {
     EXPECT_EQ(Game->HistoryIndex, 5);
 }
 
+TEST_F(History, LinesBeyondThePositionTableAreNeverShown) {
+    // Lines kept from older endings can outnumber the 64 records.
+    Game->HistoryLines.resize(70, "…");
+    Game->LVClick(66);
+    EXPECT_EQ(Game->HistoryIndex, 0);
+    EXPECT_EQ(Game->HighlightedLine, -1);
+    EXPECT_EQ(Game->BoardBlock.Cells, StartPosition());
+    // A position that does not match its move count never writes past the table.
+    Game->HistoryIndex = PositionHistorySize - 1;
+    Click(5, 3);
+    EXPECT_EQ(Game->HistoryIndex, PositionHistorySize - 1);
+    EXPECT_EQ(Game->PositionHistory.back().Cells, Game->BoardBlock.Cells);
+}
+
 TEST_F(History, ContinueFromASelectedMoveCutsTheLaterLines) {
     PlayFive();
     Game->LVClick(2);

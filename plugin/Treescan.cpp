@@ -15,7 +15,7 @@ std::size_t MemoryBudgetFrom(const char* text) {
         mebibytes = mebibytes * 10 + std::size_t(*c - '0');
         if (mebibytes > MaxMemoryBudgetMiB) return DefaultMemoryBudget;
     }
-    return mebibytes == 0 ? DefaultMemoryBudget : mebibytes * MiB;
+    return mebibytes < MinMemoryBudgetMiB ? DefaultMemoryBudget : mebibytes * MiB;
 }
 
 TTreescan::TTreescan(Waits waits, std::size_t memoryBudget, std::uint32_t seed)

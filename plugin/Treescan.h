@@ -41,9 +41,10 @@ inline constexpr Waits ProductWaits{3000, 1000, 100, 1};
 
 constexpr std::size_t MiB = std::size_t{1} << 20;
 constexpr std::size_t DefaultMemoryBudget = 512 * MiB;
+constexpr std::size_t MinMemoryBudgetMiB = 2;     // one pool chunk
 constexpr std::size_t MaxMemoryBudgetMiB = 4095;  // node references are 32 bits
 
-// The budget named by TREESCAN_MEMORY_MB: whole MiB from 1 to 4095;
+// The budget named by TREESCAN_MEMORY_MB: whole MiB from 2 to 4095;
 // anything else gives the default.
 std::size_t MemoryBudgetFrom(const char* text);
 

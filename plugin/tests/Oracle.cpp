@@ -103,8 +103,9 @@ Cells Play(Cells cells, const Move& move, Colour mover) {
     return cells;
 }
 
-NodeImage Node(const Cells& cells, Colour mover) {
-    const std::vector<Move> moves = Moves(cells, mover);
+NodeImage Node(const Cells& cells, Colour mover) { return Node(Moves(cells, mover)); }
+
+NodeImage Node(const std::vector<Move>& moves) {
     NodeImage image;
     auto put = [&](std::size_t at, std::uint8_t value) {
         if (image.Bytes.size() <= at) {

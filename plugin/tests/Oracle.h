@@ -34,6 +34,7 @@ struct NodeImage {
     std::vector<bool> Defined;
 };
 NodeImage Node(const Cells& cells, Colour mover);
+NodeImage Node(const std::vector<Move>& moves);
 
 // Node counts by depth of the tree below a position, as Treescan builds it:
 // a side without a move passes (one child, the same cells), and a pass to a

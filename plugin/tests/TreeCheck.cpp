@@ -36,7 +36,8 @@ private:
     void Visit(NodeRef ref, int ply, const oracle::Cells& cells, Part part, bool passChild) {
         if (!Report.Fault.empty()) return;
         std::uint8_t* node = Tree.At(ref);
-        const oracle::NodeImage image = oracle::Node(cells, ColourOfPly(ply));
+        const std::vector<oracle::Move> moves = oracle::Moves(cells, ColourOfPly(ply));
+        const oracle::NodeImage image = oracle::Node(moves);
         const int size = StoredNodeBytes(node);
         ++Report.Nodes;
         Report.Bytes += std::uint64_t(size);
@@ -55,7 +56,6 @@ private:
             return Visit(child, ply + 1, cells, part, true);
         }
         const int cursor = part == Part::OnPath && ply < Bound ? Tree.ResumeCursors[std::size_t(ply + 1)] : 0;
-        const std::vector<oracle::Move> moves = oracle::Moves(cells, ColourOfPly(ply));
         for (TRecordWalk walk(node); !walk.AtEnd(); walk.Next()) {
             const NodeRef child = LoadRef(walk.Record());
             if (!expanded) {

@@ -29,19 +29,42 @@ public:
     // The best score over the moves of a node at ply.
     int Best(std::uint8_t* node, int ply, int score) const {
         const bool white = ply & 1;
-        TRecordWalk walk(node);
-        if (ply == Bound) {
-            // The children are not built: each line ends at its own move.
-            int gain = 0;
-            for (; !walk.AtEnd(); walk.Next()) gain = std::max(gain, Gain(walk.Record()));
-            return white ? score + gain : score - gain;
-        }
+        if (ply == Bound) return white ? score + MaxGain(node) : score - MaxGain(node);
         int best = white ? -StartBest : StartBest;
-        for (; !walk.AtEnd(); walk.Next()) {
-            const int value = Move(walk.Record(), ply, score);
+        auto consider = [&](const std::uint8_t* record) {
+            int value;
+            if (ply + 1 == Bound) {
+                // The child's lines end at its own moves; a pass there ends
+                // the line as it stands.
+                value = white ? score + Gain(record) : score - Gain(record);
+                std::uint8_t* child = Tree.At(LoadRef(record));
+                if (MoveCount(child) > 0) value += white ? -MaxGain(child) : MaxGain(child);
+            } else {
+                value = Move(record, ply, score);
+            }
             best = white ? std::max(best, value) : std::min(best, value);
-        }
+        };
+        ForEachRecord(node, consider);
         return best;
+    }
+
+    // The largest gain among the moves of a node.
+    static int MaxGain(std::uint8_t* node) {
+        int gain = 0;
+        ForEachRecord(node, [&](const std::uint8_t* record) { gain = std::max(gain, Gain(record)); });
+        return gain;
+    }
+
+    // Nodes below 512 bytes, all real ones, hold each k whole: their records
+    // are found without walking them in turn.
+    template <typename F>
+    static void ForEachRecord(std::uint8_t* node, F&& visit) {
+        const int n = MoveCount(node);
+        if (node[n] >= node[1]) {
+            for (int i = 0; i < n; ++i) visit(node + 2 * node[1 + i]);
+        } else {
+            for (TRecordWalk walk(node); !walk.AtEnd(); walk.Next()) visit(walk.Record());
+        }
     }
 
 private:

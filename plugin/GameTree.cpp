@@ -10,7 +10,8 @@ TGameTree::TGameTree(std::size_t budgetBytes) : Nodes(budgetBytes) {}
 // The records are written to a scratch area first, as the node's size is
 // known only with its flip lists.
 NodeRef TGameTree::BuildNode(Bits own, Bits opp) {
-    Bits moves = LegalMoves(own, opp);
+    MovesByDirection byDirection;
+    Bits moves = LegalMoves(own, opp, byDirection);
     if (!moves) {
         const NodeRef ref = Nodes.Allocate(PassNodeBytes);
         if (ref == NoNode) return NoNode;
@@ -26,7 +27,7 @@ NodeRef TGameTree::BuildNode(Bits own, Bits opp) {
         StoreRef(out, NoNode);
         out[RecordRow] = std::uint8_t(square >> 3);
         out[RecordColumn] = std::uint8_t(square & 7);
-        const int f = EmitFlips(square, own, opp, out + RecordFlips);
+        const int f = EmitFlips(square, DirectionsOf(square, byDirection), opp, out + RecordFlips);
         out[RecordFlipCount] = std::uint8_t(f);
         FlipCounts[std::size_t(n)] = std::uint8_t(f);
         out += RecordHeaderBytes + 2 * f;

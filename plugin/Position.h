@@ -75,6 +75,34 @@ inline Bits LegalMoves(Bits own, Bits opp) {
     return moves;
 }
 
+// The legal moves split by the direction in which they flip: ByDirection[d]
+// holds the squares from which a run of opponent discs in direction d ends
+// at a disc of own. Returns their union, the legal moves.
+struct MovesByDirection {
+    std::array<Bits, DirectionCount> ByDirection;
+};
+inline Bits LegalMoves(Bits own, Bits opp, MovesByDirection& moves) {
+    const Bits empty = ~(own | opp);
+    const Bits inner = opp & 0x7E7E7E7E7E7E7E7EULL;
+    // Walks from own against direction d through opponent discs; a move in
+    // direction +shift is found by walking with >>.
+    auto up = [&](int shift, Bits runs) {  // direction of higher squares
+        Bits t = runs & (own >> shift);
+        for (int i = 0; i < 5; ++i) t |= runs & (t >> shift);
+        return empty & (t >> shift);
+    };
+    auto down = [&](int shift, Bits runs) {
+        Bits t = runs & (own << shift);
+        for (int i = 0; i < 5; ++i) t |= runs & (t << shift);
+        return empty & (t << shift);
+    };
+    moves.ByDirection = {up(8, opp), down(8, opp), up(1, inner), down(1, inner),
+                         up(9, inner), down(9, inner), up(7, inner), down(7, inner)};
+    Bits all = 0;
+    for (Bits m : moves.ByDirection) all |= m;
+    return all;
+}
+
 // Distance[a][b]: king steps from square a to square b.
 using DistanceTable = std::array<std::array<std::uint8_t, 64>, 64>;
 constexpr DistanceTable MakeDistance() {
@@ -138,6 +166,31 @@ inline int EmitFlips(int square, Bits own, Bits opp, std::uint8_t* out) {
            EmitRun<2>(square, own, opp, out) + EmitRun<3>(square, own, opp, out) +
            EmitRun<4>(square, own, opp, out) + EmitRun<5>(square, own, opp, out) +
            EmitRun<6>(square, own, opp, out) + EmitRun<7>(square, own, opp, out);
+}
+
+// The same from the directions in which the move is known to flip (bit d
+// of directions): only those are looked at.
+inline int EmitFlips(int square, unsigned directions, Bits opp, std::uint8_t* out) {
+    int count = 0;
+    for (; directions; directions &= directions - 1) {
+        const int d = std::countr_zero(directions);
+        const Bits stops = Rays[square][d] & ~opp;  // the first is a disc of own
+        const int first = d % 2 == 0 ? std::countr_zero(stops) : 63 - std::countl_zero(stops);
+        const int run = Distance[std::size_t(square)][std::size_t(first)] - 1;
+        std::memcpy(out, FlipPairs[square][d].data() + 16 - 2 * run, 16);
+        out += 2 * run;
+        count += run;
+    }
+    return count;
+}
+
+// The directions of a move, as bits, from the moves split by direction.
+inline unsigned DirectionsOf(int square, const MovesByDirection& moves) {
+    const auto& m = moves.ByDirection;
+    return unsigned((m[0] >> square) & 1) | unsigned((m[1] >> square) & 1) << 1 |
+           unsigned((m[2] >> square) & 1) << 2 | unsigned((m[3] >> square) & 1) << 3 |
+           unsigned((m[4] >> square) & 1) << 4 | unsigned((m[5] >> square) & 1) << 5 |
+           unsigned((m[6] >> square) & 1) << 6 | unsigned((m[7] >> square) & 1) << 7;
 }
 
 // The opponent discs that a disc of own placed on square flips, as a mask.

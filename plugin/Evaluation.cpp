@@ -1,14 +1,47 @@
 #include "plugin/Evaluation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace treescan {
 
 namespace {
 
+// Square bonus plus one by the record's row and column bytes read as one
+// little-endian 16-bit value.
+struct GainTable {
+    std::array<std::uint8_t, 0x0808> Values{};
+    constexpr GainTable() {
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column)
+                Values[std::size_t(row | column << 8)] = std::uint8_t(SquareBonus[std::size_t(row * 8 + column)] + 1);
+    }
+};
+inline constexpr GainTable Gains;
+
 // The gain of a move for its mover: square bonus plus flips plus one.
 inline int Gain(const std::uint8_t* record) {
-    return SquareBonus[std::size_t(RecordSquare(record))] + record[RecordFlipCount] + 1;
+    if constexpr (std::endian::native == std::endian::little) {
+        // One load for the last child byte, row, column and flip count.
+        std::uint32_t fields;
+        std::memcpy(&fields, record + RecordRow - 1, sizeof fields);
+        return Gains.Values[(fields >> 8) & 0x0707] + int(fields >> 24);
+    } else {
+        return SquareBonus[std::size_t(RecordSquare(record))] + record[RecordFlipCount] + 1;
+    }
+}
+
+// Asks for the first three cache lines of a node, which hold all records of
+// nearly every node.
+inline void Prefetch(const std::uint8_t* node) {
+#if defined(__GNUC__)
+    __builtin_prefetch(node);
+    __builtin_prefetch(node + 64);
+    __builtin_prefetch(node + 128);
+#else
+    (void)node;
+#endif
 }
 
 class TMinimax {
@@ -31,20 +64,31 @@ public:
         const bool white = ply & 1;
         if (ply == Bound) return white ? score + MaxGain(node) : score - MaxGain(node);
         int best = white ? -StartBest : StartBest;
-        auto consider = [&](const std::uint8_t* record) {
-            int value;
-            if (ply + 1 == Bound) {
-                // The child's lines end at its own moves; a pass there ends
-                // the line as it stands.
-                value = white ? score + Gain(record) : score - Gain(record);
-                std::uint8_t* child = Tree.At(LoadRef(record));
-                if (MoveCount(child) > 0) value += white ? -MaxGain(child) : MaxGain(child);
-            } else {
-                value = Move(record, ply, score);
+        if (ply + 1 == Bound) {
+            // The children's lines end at their own moves; a pass there ends
+            // the line as it stands. The children are fetched ahead.
+            std::array<std::uint8_t*, MaxMoves> children;
+            std::array<const std::uint8_t*, MaxMoves> records;
+            int n = 0;
+            ForEachRecord(node, [&](const std::uint8_t* record) {
+                records[std::size_t(n)] = record;
+                children[std::size_t(n)] = Tree.At(LoadRef(record));
+                Prefetch(children[std::size_t(n)]);
+                ++n;
+            });
+            for (int i = 0; i < n; ++i) {
+                const int gain = Gain(records[std::size_t(i)]);
+                std::uint8_t* child = children[std::size_t(i)];
+                const int reply = MoveCount(child) > 0 ? MaxGain(child) : 0;
+                const int value = white ? score + gain - reply : score - gain + reply;
+                best = white ? std::max(best, value) : std::min(best, value);
             }
+            return best;
+        }
+        ForEachRecord(node, [&](const std::uint8_t* record) {
+            const int value = Move(record, ply, score);
             best = white ? std::max(best, value) : std::min(best, value);
-        };
-        ForEachRecord(node, consider);
+        });
         return best;
     }
 

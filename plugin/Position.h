@@ -117,25 +117,11 @@ constexpr DistanceTable MakeDistance() {
 }
 inline constexpr DistanceTable Distance = MakeDistance();
 
-// The number of opponent discs that a disc of own placed on square flips in
-// direction D: the run of opponent discs next to it, when a disc of own
-// closes it.
-template <int D>
-inline int FlipRun(int square, Bits own, Bits opp) {
-    const Bits ray = Rays[square][D];
-    const Bits stops = ray & ~opp;  // the run ends at the first of these
-    // The first stop, a sentinel beyond the board's last square standing in
-    // when the run reaches the edge (it is not on the ray, so it never counts).
-    const int first = D % 2 == 0 ? std::countr_zero(stops | SquareBit(63)) : 63 - std::countl_zero(stops | Bits{1});
-    const int closed = int((own & ray) >> first) & 1;
-    return closed * (Distance[std::size_t(square)][std::size_t(first)] - 1);
-}
-
 // FlipPairs[square][d]: 4 unused bytes, then the (row, column) pairs of the
 // squares at distance 6, 5, ..., 1 from square in direction d (off-board
 // ones included, never used), so that the last 2L bytes are the flip list
-// of a run of length L, far end first. One spare row lets a fixed-size copy
-// read past the last entry.
+// of a run of length L, far end first, copied as one 16-byte block (which
+// reads into the next entry; a spare row follows the last).
 using FlipPairTable = std::array<std::array<std::array<std::uint8_t, 16>, DirectionCount>, 65>;
 constexpr FlipPairTable MakeFlipPairs() {
     FlipPairTable pairs{};
@@ -150,26 +136,10 @@ constexpr FlipPairTable MakeFlipPairs() {
 }
 inline constexpr FlipPairTable FlipPairs = MakeFlipPairs();
 
-// Writes the flip list of a move of own on square: (row, column) byte pairs,
-// direction by direction in the order above, each line from its far end
-// back towards square. Returns the number of pairs. Writes up to 16 bytes
-// past the list.
-template <int D>
-inline int EmitRun(int square, Bits own, Bits opp, std::uint8_t*& out) {
-    const int run = FlipRun<D>(square, own, opp);
-    std::memcpy(out, FlipPairs[square][D].data() + 16 - 2 * run, 16);
-    out += 2 * run;
-    return run;
-}
-inline int EmitFlips(int square, Bits own, Bits opp, std::uint8_t* out) {
-    return EmitRun<0>(square, own, opp, out) + EmitRun<1>(square, own, opp, out) +
-           EmitRun<2>(square, own, opp, out) + EmitRun<3>(square, own, opp, out) +
-           EmitRun<4>(square, own, opp, out) + EmitRun<5>(square, own, opp, out) +
-           EmitRun<6>(square, own, opp, out) + EmitRun<7>(square, own, opp, out);
-}
-
-// The same from the directions in which the move is known to flip (bit d
-// of directions): only those are looked at.
+// Writes the flip list of a move on square that flips in the directions
+// given as bits (bit d for direction d): (row, column) byte pairs, direction
+// by direction in the order above, each line from its far end back towards
+// square. Returns the number of pairs; writes up to 16 bytes past them.
 inline int EmitFlips(int square, unsigned directions, Bits opp, std::uint8_t* out) {
     int count = 0;
     for (; directions; directions &= directions - 1) {

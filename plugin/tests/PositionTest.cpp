@@ -9,8 +9,10 @@ namespace treescan {
 namespace {
 
 std::vector<std::pair<int, int>> Emitted(int square, Bits own, Bits opp) {
+    MovesByDirection byDirection;
+    LegalMoves(own, opp, byDirection);
     std::uint8_t pairs[2 * 19 + 16];
-    const int count = EmitFlips(square, own, opp, pairs);
+    const int count = EmitFlips(square, DirectionsOf(square, byDirection), opp, pairs);
     std::vector<std::pair<int, int>> out;
     for (int i = 0; i < count; ++i) out.emplace_back(pairs[2 * i], pairs[2 * i + 1]);
     return out;
@@ -19,7 +21,9 @@ std::vector<std::pair<int, int>> Emitted(int square, Bits own, Bits opp) {
 void ExpectSameMoves(const oracle::Cells& cells, Colour mover) {
     const Position position = oracle::FromCells(cells);
     const Bits own = position.Discs[mover], opp = position.Discs[Other(mover)];
-    Bits legal = LegalMoves(own, opp);
+    MovesByDirection byDirection;
+    Bits legal = LegalMoves(own, opp, byDirection);
+    EXPECT_EQ(legal, LegalMoves(own, opp));
     for (const oracle::Move& move : oracle::Moves(cells, mover)) {
         const int square = move.Row * 8 + move.Column;
         ASSERT_TRUE(legal & SquareBit(square)) << "missing " << move.Row << "," << move.Column;

@@ -5,10 +5,6 @@
 #include <cassert>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace treescan {
 
 TNodePool::TNodePool(std::size_t budgetBytes)
@@ -46,9 +42,6 @@ NodeRef TNodePool::Carve(int size) {
         std::unique_ptr<std::uint8_t[], TChunkFree> chunk(
             static_cast<std::uint8_t*>(::operator new(ChunkBytes, std::align_val_t(ChunkBytes), std::nothrow)));
         if (!chunk) return NoNode;
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-        madvise(chunk.get(), ChunkBytes, MADV_HUGEPAGE);  // a hint; failure is harmless
-#endif
         Base.push_back(chunk.get());
         Chunks.push_back(std::move(chunk));
     }

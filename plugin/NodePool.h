@@ -2,9 +2,9 @@
 // The store of tree nodes. Nodes are packed byte blocks of exactly their
 // size (5 bytes and up, no header), carved from 2 MiB chunks, so that a
 // NodeRef of 32 bits addresses any of them: chunk index in the high 11
-// bits, byte offset in the low 21. Chunks are aligned to their size, which
-// lets the system back them with huge pages (far fewer page faults while
-// the tree grows). Freed blocks wait on a list per size for
+// bits, byte offset in the low 21. (Huge pages were tried for the chunks:
+// faster on the whole, but a fault on a fresh one stalls the search thread
+// for milliseconds, past the pause a host call may wait for.) Freed blocks wait on a list per size for
 // reuse; a request with no block of its own size splits a larger one
 // before a new chunk is taken. The pool never takes more chunks than its
 // budget allows: an allocation that would pass it fails with NoNode.

@@ -2,6 +2,7 @@
 // a deepening pass and the root choice.
 #include "plugin/Evaluation.h"
 #include "plugin/TreeWalk.h"
+#include "plugin/Treescan.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,9 @@
 // A thread whose next expansion finds no room in the memory budget parks:
 // it unwinds like a pause and blocks until the next pause request (after
 // which the host has usually cut the tree) or a stop. The host's waits for
-// depth treat a parked thread like a finished one.
+// depth treat a parked thread like a finished one. When more than half the
+// budget is free at that moment, the room is lost to fragmentation of the
+// pool, and the thread rebuilds the tree from an empty pool first.
 //
 // The class has no global state; the waits and the budget are parameters,
 // so tests run engines side by side with zero waits.

@@ -5,9 +5,7 @@
 
 #include <array>
 #include <bit>
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 namespace treescan {
@@ -55,26 +53,6 @@ constexpr RayTable MakeRays() {
 }
 inline constexpr RayTable Rays = MakeRays();
 
-// Squares where the side owning `own` may place a disc.
-inline Bits LegalMoves(Bits own, Bits opp) {
-    const Bits empty = ~(own | opp);
-    const Bits inner = opp & 0x7E7E7E7E7E7E7E7EULL;  // no wrap across the A/H files
-    Bits moves = 0;
-    auto scan = [&](int shift, Bits runs) {
-        Bits t = runs & (own << shift);
-        for (int i = 0; i < 5; ++i) t |= runs & (t << shift);
-        moves |= empty & (t << shift);
-        t = runs & (own >> shift);
-        for (int i = 0; i < 5; ++i) t |= runs & (t >> shift);
-        moves |= empty & (t >> shift);
-    };
-    scan(1, inner);
-    scan(8, opp);
-    scan(7, inner);
-    scan(9, inner);
-    return moves;
-}
-
 // The legal moves split by the direction in which they flip: ByDirection[d]
 // holds the squares from which a run of opponent discs in direction d ends
 // at a disc of own. Returns their union, the legal moves.
@@ -83,10 +61,11 @@ struct MovesByDirection {
 };
 inline Bits LegalMoves(Bits own, Bits opp, MovesByDirection& moves) {
     const Bits empty = ~(own | opp);
-    const Bits inner = opp & 0x7E7E7E7E7E7E7E7EULL;
-    // Walks from own against direction d through opponent discs; a move in
-    // direction +shift is found by walking with >>.
-    auto up = [&](int shift, Bits runs) {  // direction of higher squares
+    const Bits inner = opp & 0x7E7E7E7E7E7E7E7EULL;  // runs crossing no edge column
+    // From the discs of own back against the direction through runs of
+    // opponent discs, to the empty square before them: `up` finds moves
+    // that flip towards higher squares, `down` towards lower ones.
+    auto up = [&](int shift, Bits runs) {
         Bits t = runs & (own >> shift);
         for (int i = 0; i < 5; ++i) t |= runs & (t >> shift);
         return empty & (t >> shift);
@@ -101,6 +80,12 @@ inline Bits LegalMoves(Bits own, Bits opp, MovesByDirection& moves) {
     Bits all = 0;
     for (Bits m : moves.ByDirection) all |= m;
     return all;
+}
+
+// Squares where the side owning `own` may place a disc.
+inline Bits LegalMoves(Bits own, Bits opp) {
+    MovesByDirection moves;
+    return LegalMoves(own, opp, moves);
 }
 
 // Distance[a][b]: king steps from square a to square b.

@@ -16,27 +16,44 @@ void BuildPlies(TGameTree& tree, int depth) {
         ++tree.DepthBound;
 }
 
-void LegalMovesAndFlips(benchmark::State& state) {
-    const Position start = StartPosition();
-    for (auto _ : state) {
-        Bits moves = LegalMoves(start.Discs[White], start.Discs[Black]);
-        Bits all = 0;
-        for (; moves; moves &= moves - 1) all |= Flips(std::countr_zero(moves), start.Discs[White], start.Discs[Black]);
-        benchmark::DoNotOptimize(all);
+// A middle-game position: twenty plies of the first legal move each.
+Position MiddleGame(Colour& side) {
+    Position position = StartPosition();
+    side = White;
+    for (int ply = 0; ply < 20; ++ply) {
+        const Bits moves = LegalMoves(position.Discs[side], position.Discs[Other(side)]);
+        if (moves) position = PlayAnyway(position, side, std::countr_zero(moves));
+        side = Other(side);
     }
+    return position;
 }
-BENCHMARK(LegalMovesAndFlips);
 
+void BuildNode(benchmark::State& state) {
+    Colour side;
+    TGameTree tree(TNodePool::ChunkBytes);
+    tree.WorkBoard = MiddleGame(side);
+    for (auto _ : state) {
+        const NodeRef node = tree.BuildNode(side);
+        benchmark::DoNotOptimize(node);
+        tree.FreeNode(node);
+    }
+    state.counters["moves"] = MoveCount(tree.At(tree.BuildNode(side)));
+}
+BENCHMARK(BuildNode);
+
+// The pool keeps its chunks from one build to the next, as in a game.
 void BuildTree(benchmark::State& state) {
     const int depth = int(state.range(0));
+    TGameTree tree(DefaultMemoryBudget);
     std::uint64_t nodes = 0;
     for (auto _ : state) {
-        TGameTree tree(DefaultMemoryBudget);
-        tree.Restart(StartPosition(), White);
+        state.PauseTiming();
+        tree.Restart(StartPosition(), White);  // frees the last tree
+        state.ResumeTiming();
         BuildPlies(tree, depth);
         nodes = tree.Pool().LiveNodes();
-        state.counters["bytes/node"] = double(tree.Pool().ReservedBytes()) / double(nodes);
     }
+    state.counters["bytes/node"] = double(tree.Pool().ReservedBytes()) / double(nodes);
     state.counters["nodes/s"] = benchmark::Counter(double(nodes), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BuildTree)->Arg(7)->Arg(8)->Unit(benchmark::kMillisecond);

@@ -211,6 +211,21 @@ TEST(GameTree, PassRootAtTheStartGivesWayToItsPassChild) {
     EXPECT_EQ(CheckTree(tree).Fault, "");
 }
 
+// Plies as deep as a line of play can go keep their cursors inside the
+// array: the search stops deepening at the last one.
+TEST(GameTree, DeepPliesStopAtTheLastCursor) {
+    std::mt19937 random(1);
+    const oracle::Reached start = *oracle::RandomPosition(random, 54);
+    TGameTree tree(Budget);
+    tree.Restart(oracle::FromCells(start.Board), start.Side);
+    tree.RootPly = 120 + tree.RootPly % 2;
+    tree.Rebuild();
+    BuildPlies(tree, 64);
+    EXPECT_EQ(tree.DepthBound, CursorCount - 1);
+    EXPECT_FALSE(tree.BoundReachable());
+    EXPECT_EQ(CheckTree(tree).Fault, "");
+}
+
 TEST(GameTree, OutOfRoomLeavesTheNodeUnexpandedAndTheTreeSound) {
     TGameTree tree(TNodePool::ChunkBytes);  // one chunk
     tree.Restart(StartPosition(), White);

@@ -1,7 +1,7 @@
 #pragma once
 // The game tree from the current position: its nodes, the ply numbering,
 // the cursors of a paused deepening pass, and the cuts made when a move is
-// played. Built one ply deeper per pass by the search thread (TreeWalk.cpp)
+// played. Built one ply deeper per pass by the search thread (TreeWalk.h)
 // and cut by the host's calls while that thread is held (Treescan.h).
 //
 // Plies: the side to move at ply p is p & 1 (odd: White). RootNode sits at

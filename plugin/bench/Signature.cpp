@@ -59,6 +59,12 @@ int main() {
         nodes += n;
     }
     std::printf("\ntotal %llu nodes\n", static_cast<unsigned long long>(nodes));
+    // The published Othello perft counts, passes counted as plies.
+    const std::vector<std::uint64_t> perft = {1, 4, 12, 56, 244, 1396, 8200, 55092, 390216, 3005288};
+    if (perDepth != perft) {
+        std::printf("signature differs from the perft counts\n");
+        return 1;
+    }
     std::printf("build plies 0-%d: %.2f M nodes/s (%.3f s) on a warm pool, %.2f M nodes/s (%.3f s) on fresh memory\n",
                 Depth, double(nodes) / warm / 1e6, warm, double(nodes) / cold / 1e6, cold);
     std::printf("memory: %.1f bytes/node all told (pool %llu bytes), %.1f bytes/node in the nodes\n",

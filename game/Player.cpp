@@ -1,13 +1,24 @@
 #include "game/Player.h"
 
-#include <filesystem>
+namespace {
+
+// The file name without its folder, whatever the path's encoding.
+std::string FileNameOf(const std::string& path) {
+#if defined(_WIN32)
+    const auto slash = path.find_last_of("\\/");
+#else
+    const auto slash = path.find_last_of('/');
+#endif
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
 
 std::string PlayerLabel(bool isHuman, CellValue colour, const std::string& libraryPath) {
     std::string text = "Игрок " + std::to_string(2 - int(colour));
     if (isHuman)
         return text + " - Человек";
-    const std::string name = std::filesystem::path(libraryPath).filename().string();
-    return text + " - Компьютер. Библиотека: " + name;
+    return text + " - Компьютер. Библиотека: " + FileNameOf(libraryPath);
 }
 
 TPlayer::TPlayer(bool isHuman, CellValue colour, Board* board, const std::string& libraryPath)

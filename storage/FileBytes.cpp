@@ -11,10 +11,26 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+std::FILE* OpenFile(const std::string& path, bool write) {
+#if defined(_WIN32)
+    return _wfopen(FilePath(path).c_str(), write ? L"wb" : L"rb");
+#else
+    return std::fopen(path.c_str(), write ? "wb" : "rb");
+#endif
+}
+
 }  // namespace
 
+std::filesystem::path FilePath(const std::string& path) {
+#if defined(_WIN32)
+    return std::filesystem::path(std::u8string(path.begin(), path.end()));
+#else
+    return std::filesystem::path(path);
+#endif
+}
+
 bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenFile(path, false));
     if (!file)
         return false;
     bytes.resize(maxBytes);
@@ -26,7 +42,7 @@ bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std
 
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     const std::string temporary = path + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::FILE* file = OpenFile(temporary, true);
     if (!file)
         return false;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -35,16 +51,16 @@ bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
 
     std::error_code error;
     if (written) {
-        std::filesystem::rename(temporary, path, error);
+        std::filesystem::rename(FilePath(temporary), FilePath(path), error);
         if (!error)
             return true;
     }
-    std::filesystem::remove(temporary, error);
+    std::filesystem::remove(FilePath(temporary), error);
     return false;
 }
 
 void RemoveFile(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::is_directory(path, error))
-        std::filesystem::remove(path, error);
+    if (!std::filesystem::is_directory(FilePath(path), error))
+        std::filesystem::remove(FilePath(path), error);
 }

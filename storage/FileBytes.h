@@ -4,9 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
+
+// A path held as text (UTF-8 on Windows, the platform's own bytes
+// elsewhere) as the file system takes it.
+std::filesystem::path FilePath(const std::string& path);
 
 // The first maxBytes bytes of path (all of it when shorter). False when the
 // file can't be opened or a read fails.

@@ -32,7 +32,7 @@ std::string PathFromField(const std::uint8_t* field) {
 
 bool LibraryExists(const std::string& path) {
     std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    return !path.empty() && std::filesystem::is_regular_file(FilePath(path), error);
 }
 
 // Applies one stored toggle as the window expects: hints are set directly,

@@ -14,7 +14,14 @@ public:
     TSharedLibrary(const TSharedLibrary&) = delete;
     TSharedLibrary& operator=(const TSharedLibrary&) = delete;
     TSharedLibrary(TSharedLibrary&& other) noexcept : Handle(other.Handle) { other.Handle = nullptr; }
-    TSharedLibrary& operator=(TSharedLibrary&& other) noexcept;
+    TSharedLibrary& operator=(TSharedLibrary&& other) noexcept {
+        if (this != &other) {
+            Free();
+            Handle = other.Handle;
+            other.Handle = nullptr;
+        }
+        return *this;
+    }
 
     bool IsLoaded() const { return Handle != nullptr; }
     // The address of an exported function, or null (also when not loaded).

@@ -8,15 +8,6 @@ TSharedLibrary::TSharedLibrary(const std::string& path)
     // RTLD_LOCAL: two plug-ins export the same names and must not see each other's.
     : Handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
 
-TSharedLibrary& TSharedLibrary::operator=(TSharedLibrary&& other) noexcept {
-    if (this != &other) {
-        Free();
-        Handle = other.Handle;
-        other.Handle = nullptr;
-    }
-    return *this;
-}
-
 void* TSharedLibrary::FindExport(const char* name) const {
     return Handle ? dlsym(Handle, name) : nullptr;
 }

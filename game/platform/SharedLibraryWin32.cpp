@@ -21,15 +21,6 @@ std::wstring Widen(const std::string& text) {
 TSharedLibrary::TSharedLibrary(const std::string& path)
     : Handle(reinterpret_cast<void*>(LoadLibraryW(Widen(path).c_str()))) {}
 
-TSharedLibrary& TSharedLibrary::operator=(TSharedLibrary&& other) noexcept {
-    if (this != &other) {
-        Free();
-        Handle = other.Handle;
-        other.Handle = nullptr;
-    }
-    return *this;
-}
-
 void* TSharedLibrary::FindExport(const char* name) const {
     return Handle ? reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(Handle), name)) : nullptr;
 }

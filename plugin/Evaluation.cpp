@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace treescan {
 
@@ -20,16 +19,10 @@ struct GainTable {
 };
 inline constexpr GainTable Gains;
 
-// The gain of a move for its mover: square bonus plus flips plus one.
+// The gain of a move for its mover: square bonus plus flips plus one. The
+// row and column bytes form the table index (one 16-bit load).
 inline int Gain(const std::uint8_t* record) {
-    if constexpr (std::endian::native == std::endian::little) {
-        // One load for the last child byte, row, column and flip count.
-        std::uint32_t fields;
-        std::memcpy(&fields, record + RecordRow - 1, sizeof fields);
-        return Gains.Values[(fields >> 8) & 0x0707] + int(fields >> 24);
-    } else {
-        return SquareBonus[std::size_t(RecordSquare(record))] + record[RecordFlipCount] + 1;
-    }
+    return Gains.Values[std::size_t(record[RecordRow] | record[RecordColumn] << 8)] + record[RecordFlipCount];
 }
 
 // Asks for the first three cache lines of a node, which hold all records of
@@ -92,10 +85,20 @@ public:
         return best;
     }
 
-    // The largest gain among the moves of a node.
+    // The largest gain among the moves of a node with moves.
     static int MaxGain(std::uint8_t* node) {
-        int gain = 0;
-        ForEachRecord(node, [&](const std::uint8_t* record) { gain = std::max(gain, Gain(record)); });
+        const int n = MoveCount(node);
+        if (node[n] < node[1]) {
+            int gain = 0;
+            ForEachRecord(node, [&](const std::uint8_t* record) { gain = std::max(gain, Gain(record)); });
+            return gain;
+        }
+        // Leaves dominate: two records a step, the first taken twice when n
+        // is even, so no step is left over.
+        const std::uint8_t* k = node + 1;
+        int gain = Gain(node + 2 * std::size_t(k[0]));
+        for (int i = n & 1; i < n; i += 2)
+            gain = std::max(gain, std::max(Gain(node + 2 * std::size_t(k[i])), Gain(node + 2 * std::size_t(k[i + 1]))));
         return gain;
     }
 
@@ -105,7 +108,7 @@ public:
     static void ForEachRecord(std::uint8_t* node, F&& visit) {
         const int n = MoveCount(node);
         if (node[n] >= node[1]) {
-            for (int i = 0; i < n; ++i) visit(node + 2 * node[1 + i]);
+            for (int i = 0; i < n; ++i) visit(node + 2 * std::size_t(node[1 + i]));  // size_t: k folds into the address
         } else {
             for (TRecordWalk walk(node); !walk.AtEnd(); walk.Next()) visit(walk.Record());
         }

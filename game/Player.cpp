@@ -1,24 +1,12 @@
 #include "game/Player.h"
 
-namespace {
-
-// The file name without its folder, whatever the path's encoding.
-std::string FileNameOf(const std::string& path) {
-#if defined(_WIN32)
-    const auto slash = path.find_last_of("\\/");
-#else
-    const auto slash = path.find_last_of('/');
-#endif
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-}  // namespace
+#include "game/platform/ProgramFolder.h"
 
 std::string PlayerLabel(bool isHuman, CellValue colour, const std::string& libraryPath) {
     std::string text = "Игрок " + std::to_string(2 - int(colour));
     if (isHuman)
         return text + " - Человек";
-    return text + " - Компьютер. Библиотека: " + FileNameOf(libraryPath);
+    return text + " - Компьютер. Библиотека: " + libraryPath.substr(FolderOf(libraryPath).size());
 }
 
 TPlayer::TPlayer(bool isHuman, CellValue colour, Board* board, const std::string& libraryPath)

@@ -10,19 +10,14 @@
 
 #include <vector>
 
-namespace {
-
-// Keeps everything up to and including the last separator.
-std::string FolderOf(const std::string& file) {
+std::string FolderOf(const std::string& path) {
 #if defined(_WIN32)
-    const auto slash = file.find_last_of("\\/");
+    const auto slash = path.find_last_of("\\/");
 #else
-    const auto slash = file.find_last_of('/');
+    const auto slash = path.find_last_of('/');
 #endif
-    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
-
-}  // namespace
 
 std::string ProgramFolder() {
 #if defined(_WIN32)

@@ -10,3 +10,7 @@ std::string ProgramFolder();
 
 // The default computer player: programFolder + "Alg" + the library suffix.
 std::string DefaultPluginPath(const std::string& programFolder);
+
+// The folder part of a file path, up to and including its last separator;
+// empty when the path names no folder.
+std::string FolderOf(const std::string& path);

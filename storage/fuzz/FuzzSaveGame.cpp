@@ -9,6 +9,7 @@
 #include "storage/SaveGameFile.h"
 
 #include "storage/Cp1251.h"
+#include "storage/tests/SampleGames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,19 +23,7 @@ bool IsUnwritable(const std::string& line) {
 }
 
 std::vector<std::uint8_t> ThreeMoveFile() {
-    PositionHistory history{};
-    history[0] = {StartPosition(), White};
-    for (int move = 1; move <= 3; ++move) {
-        history[move] = history[move - 1];
-        history[move].Cells[19 + move] = move % 2 ? White : Black;
-        history[move].Side = move % 2 ? Black : White;
-    }
-    SavedGame game;
-    game.Cells = history[3].Cells;
-    game.SideToMove = Black;
-    game.HistoryBytes = HistoryHead(history);
-    game.HistoryIndex = 3;
-    game.Lines = {"Начало игры", "1. Белые ... E:3", "2. Чёрные .. F:3", "3. Белые ... G:3", "Текущий ход"};
+    const SavedGame game = ThreeMoves();
     std::vector<std::uint8_t> bytes;
     if (!EncodeSavedGame(game, bytes))
         std::abort();

@@ -1,6 +1,7 @@
 #include "storage/SaveGameFile.h"
 
 #include "storage/Cp1251.h"
+#include "storage/tests/SampleGames.h"
 #include "storage/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,37 +15,6 @@ constexpr std::size_t HistoryOffset = 65;
 constexpr std::size_t RecordCountOffset = 4162;
 constexpr std::size_t LineCountOffset = 4166;
 constexpr std::size_t LinesOffset = 4170;
-
-// The game right after "Новая игра".
-SavedGame NewGame() {
-    PositionHistory history{};
-    history[0] = {StartPosition(), White};
-    SavedGame game;
-    game.Cells = StartPosition();
-    game.SideToMove = White;
-    game.HistoryBytes = HistoryHead(history);
-    game.HistoryIndex = 0;
-    game.Lines = {"Начало игры", "Текущий ход"};
-    return game;
-}
-
-// Three moves on record; the positions only need to be boards.
-SavedGame ThreeMoves() {
-    PositionHistory history{};
-    history[0] = {StartPosition(), White};
-    for (int move = 1; move <= 3; ++move) {
-        history[move] = history[move - 1];
-        history[move].Cells[move] = move % 2 ? White : Black;
-        history[move].Side = move % 2 ? Black : White;
-    }
-    SavedGame game;
-    game.Cells = history[3].Cells;
-    game.SideToMove = Black;
-    game.HistoryBytes = HistoryHead(history);
-    game.HistoryIndex = 3;
-    game.Lines = {"Начало игры", "1. Белые ... D:6", "2. Чёрные .. C:4", "3. Белые ... F:5", "Текущий ход"};
-    return game;
-}
 
 void ExpectSameGame(const SavedGame& a, const SavedGame& b) {
     EXPECT_EQ(a.Cells, b.Cells);

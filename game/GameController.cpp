@@ -168,3 +168,9 @@ void TGameController::MovePause() {
 bool TGameController::SaveSettingsNow() const {
     return SaveSettings(ProgramFolder, BoardBlock, Settings, View);
 }
+
+bool TGameController::ReadSettingsNow() { return LoadSettings(ProgramFolder, BoardBlock, Settings, View); }
+
+void TGameController::ReadStatisticsNow() { ReadStatistics(ProgramFolder, Statistics); }
+
+void TGameController::ResetStatisticsNow() { ResetStatistics(ProgramFolder, Statistics); }

@@ -84,8 +84,15 @@ public:
     bool SaveGameTo(const std::string& path) const;
     bool LoadGameFrom(const std::string& path);
 
-    // --- Settings and messages.
+    // --- Settings, statistics and messages.
     bool SaveSettingsNow() const;
+    // Reads "sv.dat" into the live record again (the settings dialog does
+    // this as it opens); false when the file is missing or damaged.
+    bool ReadSettingsNow();
+    // Reads "stat.dat" into Statistics (a missing or damaged file resets it).
+    void ReadStatisticsNow();
+    // Deletes "stat.dat" and resets Statistics.
+    void ResetStatisticsNow();
     bool HintsOn() const { return View.IsToggleChecked(ViewToggle::Hints); }
     bool MessagesOn() const { return View.IsToggleChecked(ViewToggle::Messages); }
     // The pause of MoveDelay as the game makes it: 0..MaxMoveDelay.

@@ -7,28 +7,26 @@
 
 namespace {
 
-// Code points of bytes 0x80-0xBF; 0 marks the undefined 0x98. Bytes 0xC0-0xFF
-// are the Cyrillic capitals and small letters U+0410-U+044F in order.
+// Code points of bytes 0x80-0xBF. The code page leaves 0x98 undefined; it maps
+// to U+0098 as Windows' own table has it, so every byte comes back unchanged.
+// Bytes 0xC0-0xFF are the Cyrillic capitals and small letters U+0410-U+044F.
 constexpr std::array<char16_t, 64> UpperHalf = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
     0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
     0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
 };
 
-constexpr char32_t Replacement = 0xFFFD;
-
 char32_t CodePointOf(unsigned char byte) {
     if (byte < 0x80)
         return byte;
     if (byte >= 0xC0)
         return 0x0410 + (byte - 0xC0);
-    char16_t codePoint = UpperHalf[byte - 0x80];
-    return codePoint ? codePoint : Replacement;
+    return UpperHalf[byte - 0x80];
 }
 
 // 0 when the code page lacks the character (0 itself is ASCII and never asked).
@@ -38,7 +36,7 @@ unsigned char ByteOf(char32_t codePoint) {
     if (codePoint >= 0x0410 && codePoint <= 0x044F)
         return static_cast<unsigned char>(0xC0 + (codePoint - 0x0410));
     auto found = std::find(UpperHalf.begin(), UpperHalf.end(), codePoint);
-    if (found == UpperHalf.end() || codePoint == 0)
+    if (found == UpperHalf.end())
         return 0;
     return static_cast<unsigned char>(0x80 + (found - UpperHalf.begin()));
 }

@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Every byte maps to one character; the one undefined byte (0x98) becomes
-// U+FFFD so that it shows instead of vanishing.
+// Every byte maps to one character and back, the undefined 0x98 included
+// (to U+0098, as Windows maps it), so text read from a file is written back
+// byte for byte.
 std::string Cp1251ToUtf8(std::string_view bytes);
 
 // False when text is not valid UTF-8 or holds a character the code page lacks;

@@ -49,7 +49,7 @@ bool EncodeSavedGame(const SavedGame& game, std::vector<std::uint8_t>& bytes) {
     std::vector<std::string> records;
     for (const std::string& line : game.Lines) {
         std::string record;
-        if (!Utf8ToCp1251(line, record) || record.size() >= HistoryLineRecordSize ||
+        if (!Utf8ToCp1251(line, record) || record.size() > HistoryLineRecordSize ||
             record.find('\0') != std::string::npos)
             return false;
         record.resize(HistoryLineRecordSize, '\0');

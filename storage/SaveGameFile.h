@@ -11,7 +11,7 @@
 #include <vector>
 
 constexpr int SaveGameFileSize = 4170;      // without the line records
-constexpr int HistoryLineRecordSize = 20;   // one line: up to 19 bytes and a zero
+constexpr int HistoryLineRecordSize = 20;   // one line, zero-filled after its text
 constexpr int SavedHistoryBytes = 4097;     // records 0-62 and two bytes of record 63
 constexpr int MaxSavedLines = 63;
 constexpr int MaxHistoryIndex = 60;         // a game has at most 60 moves
@@ -22,7 +22,8 @@ constexpr int MaxHistoryIndex = 60;         // a game has at most 60 moves
 //   65 the head of PositionHistory (SavedHistoryBytes)
 // 4162 HistoryIndex + 1, the number of records up to the position shown
 // 4166 the number of lines n
-// 4170 n line records of HistoryLineRecordSize bytes, Windows-1251
+// 4170 n line records of HistoryLineRecordSize bytes, Windows-1251: the
+//      text up to the first zero byte, or all 20 bytes when there is none
 static_assert(64 + 1 + SavedHistoryBytes + 4 + 4 == SaveGameFileSize);
 static_assert(SavedHistoryBytes == 63 * sizeof(PositionRecord) + 2);
 
@@ -32,7 +33,7 @@ struct SavedGame {
     std::uint8_t SideToMove = White;
     std::array<std::uint8_t, SavedHistoryBytes> HistoryBytes{};  // the head of PositionHistory
     std::int32_t HistoryIndex = 0;
-    std::vector<std::string> Lines;  // the history list, UTF-8
+    std::vector<std::string> Lines;  // the history list, UTF-8, up to 20 Windows-1251 bytes each
 };
 
 // The first SavedHistoryBytes bytes of a position history, and back.
@@ -40,10 +41,11 @@ std::array<std::uint8_t, SavedHistoryBytes> HistoryHead(const PositionHistory& h
 void ApplyHistoryHead(const std::array<std::uint8_t, SavedHistoryBytes>& head, PositionHistory& history);
 
 // Writes the file whole, replacing path only once every byte is written;
-// false (a line that is not Windows-1251 or longer than 19 bytes, more than
-// 63 lines, a HistoryIndex outside 0-60 or fewer lines than HistoryIndex + 2,
-// a write error) leaves any previous file intact. Any non-zero SideToMove is
-// written as White.
+// false (a line that is not Windows-1251, holds a zero or is longer than 20
+// bytes, more than 63 lines, a HistoryIndex outside 0-60 or fewer lines than
+// HistoryIndex + 2, a write error) leaves any previous file intact. A line of
+// 20 bytes fills its record without a zero, as a loaded one came. Any
+// non-zero SideToMove is written as White.
 bool SaveGame(const std::string& path, const SavedGame& game);
 
 // Reads and checks a file; on false, game is untouched. Refused besides a
@@ -52,7 +54,10 @@ bool SaveGame(const std::string& path, const SavedGame& game);
 // Also refused: fewer lines than the record count + 1 (the program's list
 // always holds a line per record up to the one shown and "Текущий ход").
 // The used records are those the lines show, 0 to n - 2; their side bytes
-// must be 0 or 1 as well. Bytes past the last line record are ignored.
+// must be 0 or 1 as well. Bytes past the last line record, and those after
+// a line's zero byte, are ignored. Every game it accepts saves again: the
+// file comes back byte for byte when its records are zero-filled after their
+// text, as SaveGame writes them.
 bool LoadGame(const std::string& path, SavedGame& game);
 
 // SaveGame and LoadGame without the file: the file's bytes, and back.

@@ -1,5 +1,6 @@
-// Any ".rvr" decodes without a fault; an accepted game that can be written
-// back reads again to the same game.
+// Any ".rvr" decodes without a fault, and every game it accepts is written
+// back as it was read: the fixed part and the line records the count covers,
+// each record zero-filled after its text.
 //
 // A file is at least 4170 bytes, past libFuzzer's first length limit, so an
 // input that starts with 'P' patches a saved game of three moves instead:
@@ -8,19 +9,12 @@
 // Any other input is the file itself.
 #include "storage/SaveGameFile.h"
 
-#include "storage/Cp1251.h"
 #include "storage/tests/SampleGames.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-bool IsUnwritable(const std::string& line) {
-    std::string bytes;
-    return line.find("\uFFFD") != std::string::npos ||
-           (Utf8ToCp1251(line, bytes) && bytes.size() == HistoryLineRecordSize);
-}
 
 std::vector<std::uint8_t> ThreeMoveFile() {
     const SavedGame game = ThreeMoves();
@@ -47,6 +41,14 @@ bool SameGame(const SavedGame& a, const SavedGame& b) {
            a.HistoryIndex == b.HistoryIndex && a.Lines == b.Lines;
 }
 
+// What the writer makes of an accepted file of lineCount lines.
+std::vector<std::uint8_t> AsWritten(const std::uint8_t* data, std::size_t lineCount) {
+    std::vector<std::uint8_t> bytes(data, data + SaveGameFileSize + lineCount * HistoryLineRecordSize);
+    for (auto record = bytes.begin() + SaveGameFileSize; record != bytes.end(); record += HistoryLineRecordSize)
+        std::fill(std::find(record, record + HistoryLineRecordSize, 0), record + HistoryLineRecordSize, 0);
+    return bytes;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -64,14 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         game.Lines.size() < static_cast<std::size_t>(game.HistoryIndex) + 2)
         std::abort();
 
-    // Lines with the undefined byte 0x98 or without their zero byte are
-    // refused by the writer; everything else must survive a round trip.
     std::vector<std::uint8_t> bytes;
-    if (!EncodeSavedGame(game, bytes)) {
-        if (std::none_of(game.Lines.begin(), game.Lines.end(), IsUnwritable))
-            std::abort();
-        return 0;
-    }
+    if (!EncodeSavedGame(game, bytes) || bytes != AsWritten(data, game.Lines.size()))
+        std::abort();
     SavedGame again;
     if (!DecodeSavedGame(bytes, again) || !SameGame(game, again))
         std::abort();

@@ -4,11 +4,10 @@
 
 namespace {
 
-TEST(Cp1251, EveryDefinedByteSurvivesTheRoundTrip) {
+TEST(Cp1251, EveryByteSurvivesTheRoundTrip) {
     std::string all;
     for (int byte = 1; byte < 256; ++byte)
-        if (byte != 0x98)
-            all += static_cast<char>(byte);
+        all += static_cast<char>(byte);
     std::string back;
     ASSERT_TRUE(Utf8ToCp1251(Cp1251ToUtf8(all), back));
     EXPECT_EQ(back, all);
@@ -32,11 +31,11 @@ TEST(Cp1251, HistoryLinesHaveTheirKnownBytes) {
     }
 }
 
-TEST(Cp1251, UndefinedByteShowsAsReplacementCharacter) {
-    EXPECT_EQ(Cp1251ToUtf8("a\x98z"), "a\uFFFDz");
-    std::string bytes = "kept";
-    EXPECT_FALSE(Utf8ToCp1251("a\uFFFDz", bytes));
-    EXPECT_EQ(bytes, "kept");
+TEST(Cp1251, UndefinedByteMapsAsWindowsMapsIt) {
+    EXPECT_EQ(Cp1251ToUtf8("a\x98z"), "a\u0098z");
+    std::string bytes;
+    ASSERT_TRUE(Utf8ToCp1251("a\u0098z", bytes));
+    EXPECT_EQ(bytes, "a\x98z");
 }
 
 TEST(Cp1251, RefusesBadUtf8AndCharactersOutsideTheCodePage) {
@@ -49,6 +48,7 @@ TEST(Cp1251, RefusesBadUtf8AndCharactersOutsideTheCodePage) {
         "\xED\xA0\x80",      // surrogate
         "\xF0\x9F\x98\x80",  // valid, beyond the code page
         "caf\xC3\xA9",       // é is not in Windows-1251
+        "\xEF\xBF\xBD",      // nor is U+FFFD
         "\xE4\xB8\xAD",      // CJK
     };
     for (const char* text : cases) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -68,6 +69,16 @@ TEST_F(SaveGameFile, ThreeMovesRoundTrip) {
     EXPECT_EQ(loaded.Lines.size(), static_cast<std::size_t>(loaded.HistoryIndex) + 2);
 }
 
+TEST_F(SaveGameFile, LineOf20BytesFillsItsRecordWithoutAZero) {
+    SavedGame game = ThreeMoves();
+    game.Lines[1] = "1. Белые ... D:6 xyz";
+    ASSERT_TRUE(SaveGame(File(), game));
+    const auto bytes = ReadBytes(File());
+    ASSERT_EQ(bytes.size(), 4170u + 5 * 20);
+    const std::string record(bytes.begin() + LinesOffset + 20, bytes.begin() + LinesOffset + 40);
+    EXPECT_EQ(Cp1251ToUtf8(record), game.Lines[1]);
+}
+
 TEST_F(SaveGameFile, AnySideToMoveButBlackIsSavedAsWhite) {
     SavedGame game = NewGame();
     game.SideToMove = 5;
@@ -127,7 +138,7 @@ const DamagedGame DamagedCases[] = {
          EXPECT_EQ(game.Lines[1], twenty);
      }},
     {"LineWithUndefinedByte", [](auto& b) { SetLine(b, 2, {'2', '.', 0x98}); }, true,
-     [](const SavedGame& game) { EXPECT_EQ(game.Lines[2], "2.\uFFFD"); }},
+     [](const SavedGame& game) { EXPECT_EQ(game.Lines[2], "2.\u0098"); }},
     {"NoiseAfterTheZeroByte", [](auto& b) { SetLine(b, 4, {'E', 'n', 'd', 0, 'x', 'y'}); }, true,
      [](const SavedGame& game) { EXPECT_EQ(game.Lines[4], "End"); }},
     {"RecordCount0", [](auto& b) { PutU32At(b, RecordCountOffset, 0); }, false, nullptr},
@@ -161,7 +172,16 @@ const DamagedGame DamagedCases[] = {
 
 class DamagedSaveGameFile : public SaveGameFile, public testing::WithParamInterface<DamagedGame> {};
 
-TEST_P(DamagedSaveGameFile, LoadsOrChangesNothing) {
+// The file a loaded game saves as: the records the line count covers, each
+// zero-filled after its text.
+std::vector<std::uint8_t> AsWritten(std::vector<std::uint8_t> bytes) {
+    bytes.resize(LinesOffset + U32At(bytes, LineCountOffset) * HistoryLineRecordSize);
+    for (auto record = bytes.begin() + LinesOffset; record != bytes.end(); record += HistoryLineRecordSize)
+        std::fill(std::find(record, record + HistoryLineRecordSize, 0), record + HistoryLineRecordSize, 0);
+    return bytes;
+}
+
+TEST_P(DamagedSaveGameFile, LoadsAndSavesAgainOrChangesNothing) {
     ASSERT_TRUE(SaveGame(File(), ThreeMoves()));
     auto bytes = ReadBytes(File());
     GetParam().Damage(bytes);
@@ -173,6 +193,10 @@ TEST_P(DamagedSaveGameFile, LoadsOrChangesNothing) {
         EXPECT_LE(game.HistoryIndex + 2, static_cast<int>(game.Lines.size()));
         if (GetParam().Check)
             GetParam().Check(game);
+        // Whatever loads can be saved again, and comes back as it was read.
+        const std::string again = Folder.Path + "again.rvr";
+        ASSERT_TRUE(SaveGame(again, game));
+        EXPECT_EQ(ReadBytes(again), AsWritten(bytes));
     } else {
         ExpectSameGame(game, NewGame());
     }
@@ -196,11 +220,10 @@ void PrintTo(const UnsavableGame& c, std::ostream* os) { *os << c.Name; }
 
 
 const UnsavableGame UnsavableCases[] = {
-    {"LineOf20Bytes", [](auto& g) { g.Lines[1] = "1. Белые ... D:6 xyz"; }},
+    {"LineOf21Bytes", [](auto& g) { g.Lines[1] = "1. Белые ... D:6 xyz!"; }},
     {"LineNotInTheCodePage", [](auto& g) { g.Lines[1] = "1. Blanc ... é"; }},
     {"LineNotUtf8", [](auto& g) { g.Lines[1] = "\xFF"; }},
     {"LineWithZeroByte", [](auto& g) { g.Lines[1] = std::string("a\0b", 3); }},
-    {"LineAfterALoadOfByte98", [](auto& g) { g.Lines[1] = "2.\uFFFD"; }},
     {"64Lines", [](auto& g) { g.Lines.resize(64, "x"); }},
     {"HistoryIndex61", [](auto& g) { g.HistoryIndex = 61; g.Lines.resize(63, "x"); }},
     {"HistoryIndexNegative", [](auto& g) { g.HistoryIndex = -1; }},

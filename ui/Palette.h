@@ -8,7 +8,9 @@
 #include <cstdint>
 
 // An explicit colour as it is; a system colour as the platform palette gives
-// it (24, the tooltip background, is QPalette::ToolTipBase).
+// it, role by role as Qt's Windows style fills the palette (24, the tooltip
+// background, is QPalette::ToolTipBase); an index without a colour is the
+// window background.
 QColor ResolveColour(std::uint32_t value, const QPalette& palette);
 // An explicit colour value for colour (the colour chooser's answer).
 std::uint32_t ColourValue(const QColor& colour);

@@ -69,14 +69,11 @@ void TTreescan::ComputerMove(std::int32_t& row, std::int32_t& column) {
 void TTreescan::OpponentMove(std::int32_t row, std::int32_t column) {
     if (!Playing) return;
     const Colour opponent = Other(OwnColour);
-    const bool inStep = RootMatchesHost(opponent);
-    RequestPause();
-    // While the root's children are being built there is no pause point, so
-    // asking for the pause first is safe.
-    if (inStep)
-        while (DepthAhead() <= 0 && !Finished()) Sleep(Wait.Reply);
-    AwaitPause();
-    if (!inStep) Tree.Restart(Position::FromBoard(HostBoard), opponent);
+    // No wait for depth: the walk that builds the root's children has no
+    // pause point, so a thread that pauses has either built them or holds
+    // the tree without them, and then AdvanceRoot builds the new root here.
+    PauseSearch();
+    if (!RootMatchesHost(opponent)) Tree.Restart(Position::FromBoard(HostBoard), opponent);
     const int r = row & 0xFF, c = column & 0xFF;  // only the low bytes count
     int s = -1;
     if (!Tree.RootFinished && ColourOfPly(Tree.RootPly) == opponent)
@@ -129,10 +126,15 @@ void TTreescan::StartSearch() {
 
 void TTreescan::SearchThreadMain() {
     bool stopped = false, rebuilt = false;
-    const auto pauseRequested = [this] { return PauseRequest.load() != 0; };
+    const auto pauseRequested = [this] {
+        if (PausePoint) PausePoint(Tree);
+        return PauseRequest.load() != 0;
+    };
     while (!stopped && Tree.BoundReachable()) {
         for (;;) {
-            const TGameTree::TWalk walk = ExtendTree(Tree, pauseRequested);
+            // A walk starts with a pause point: a request made while the
+            // thread was held, before it ran again, is met here.
+            const TGameTree::TWalk walk = pauseRequested() ? TGameTree::TWalk::Paused : ExtendTree(Tree, pauseRequested);
             if (walk == TGameTree::TWalk::Complete) break;
             if (StopRequest) {
                 stopped = true;
@@ -163,18 +165,13 @@ void TTreescan::SearchThreadMain() {
     SearchFinished = 1;
 }
 
-// Acknowledges the pause and blocks until the host releases the thread. A
-// host that releases it and asks for the next pause before this thread has
-// run again finds HostBusy set once more: the new request is acknowledged
-// at once, the tree being still as the host left it.
+// Acknowledges the pause and blocks until the host releases the thread or,
+// having released it, asks for the next pause before this thread ran: that
+// request is met at the start of the next walk.
 void TTreescan::Hold() {
     PauseRequest = 0;  // the host owns the tree now
     std::unique_lock lock(WakeMutex);
-    for (;;) {
-        Wake.wait(lock, [this] { return HostBusy == 0 || PauseRequest != 0 || StopRequest != 0; });
-        if (HostBusy == 0 || StopRequest) return;
-        PauseRequest = 0;
-    }
+    Wake.wait(lock, [this] { return HostBusy == 0 || PauseRequest != 0 || StopRequest != 0; });
 }
 
 void TTreescan::RequestPause() {

@@ -8,8 +8,11 @@
 //   host:   HostBusy = 1, PauseRequest = 1; polls until PauseRequest = 0 or
 //           SearchDone; works on the tree; HostBusy = 0 (releases).
 //   thread: at a pause point unwinds its walk, PauseRequest = 0, then
-//           blocks until HostBusy = 0 (acknowledging again a request made
-//           before it ran, see Hold).
+//           blocks until HostBusy = 0 or the next request. Every walk
+//           starts with a pause point, so a request made after a release,
+//           before the thread ran again, is met with the tree as the host
+//           left it, the root's children possibly not built yet: the host
+//           builds what it needs itself rather than wait for depth.
 // A thread whose next expansion finds no room in the memory budget parks:
 // it unwinds like a pause and blocks until the next pause request (after
 // which the host has usually cut the tree) or a stop. The host's waits for
@@ -26,6 +29,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -36,10 +40,9 @@ namespace treescan {
 struct Waits {
     int Think;  // ComputerMove's first sleep
     int Depth;  // ComputerMove's polls for three plies of look-ahead
-    int Reply;  // OpponentMove's polls for the root's children
     int Pause;  // polls for the thread's pause
 };
-inline constexpr Waits ProductWaits{3000, 1000, 100, 1};
+inline constexpr Waits ProductWaits{3000, 1000, 1};
 
 constexpr std::size_t MiB = std::size_t{1} << 20;
 constexpr std::size_t DefaultMemoryBudget = 512 * MiB;
@@ -76,6 +79,11 @@ public:
     }
     bool SearchDone() const { return SearchFinished.load() != 0; }
     bool Parked() const { return SearchParked.load() != 0; }
+    bool PauseRequested() const { return PauseRequest.load() != 0; }
+    // For tests: called by the search thread at each pause point, before it
+    // reads the request, so that a test can hold it at a chosen one. Set
+    // before StartGame.
+    void OnPausePoint(std::function<void(const TGameTree&)> hook) { PausePoint = std::move(hook); }
     std::int32_t DepthAhead() const { return Tree.DepthBound - Tree.RootPly; }
 
 private:
@@ -104,6 +112,7 @@ private:
     std::mutex WakeMutex;
     std::condition_variable Wake;
     std::thread SearchThread;
+    std::function<void(const TGameTree&)> PausePoint;
     std::uint32_t HeldGeneration = 0;  // the tree's generation when the thread was last held
 };
 

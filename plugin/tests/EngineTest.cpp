@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <set>
 #include <thread>
@@ -14,7 +15,7 @@
 namespace treescan {
 namespace {
 
-constexpr Waits NoWaits{0, 0, 0, 0};
+constexpr Waits NoWaits{0, 0, 0};
 constexpr std::size_t MiB = std::size_t{1} << 20;
 
 // The host's side of a game: its board, whose turn it is, passes.
@@ -112,6 +113,29 @@ TEST(Engine, RandomInterleavingsKeepTheTreeSoundAndLoseNoNode) {
         engine.EndGame();
         ExpectNothingHeld(engine);
     }
+}
+
+// The thread meets the opponent's move at the start of a walk whose bound is
+// still at the root, before the root's children exist: it holds the tree
+// and can get no deeper, so the reply must not wait for depth.
+TEST(Engine, OpponentMoveMetBeforeTheRootsChildrenAreBuilt) {
+    THost host;
+    TTreescan engine(NoWaits, 8 * MiB, 1);
+    std::atomic<bool> held{false};
+    engine.OnPausePoint([&](const TGameTree& tree) {
+        if (tree.DepthBound != tree.RootPly || held) return;
+        while (!engine.PauseRequested()) std::this_thread::yield();
+        held = true;
+    });
+    engine.InitBoard(Black, host.Board.data());
+    engine.StartGame(White);
+    std::mt19937 random(1);
+    OpponentMoves(engine, host, random);
+    EXPECT_TRUE(held);
+    ExpectSoundTree(engine, 8 * MiB);
+    EngineMoves(engine, host);
+    ExpectSoundTree(engine, 8 * MiB);
+    engine.EndGame();
 }
 
 TEST(Engine, WholeGamesAgainstAnEngineAndARandomMover) {

@@ -27,10 +27,11 @@ void TGameController::PrepareStartUp() {
     Settings.HistoryFontColour = startUp.HistoryFontColour;
     Settings.StatusBarColour = startUp.StatusBarColour;
     BoardBlock.ViewingHistory = 0;
+    HoverRow = HoverColumn = -1;
     HistoryIndex = 0;
 }
 
-void TGameController::StartNewGame(bool startPlay) {
+GameOutcome TGameController::StartNewGame(bool startPlay) {
     ResetHistory();
     SetInitialPosition();
     if (!LoadSettings(ProgramFolder, BoardBlock, Settings, View)) {
@@ -40,10 +41,8 @@ void TGameController::StartNewGame(bool startPlay) {
         Settings.MoveDelay = 400;
         SaveSettings(ProgramFolder, BoardBlock, Settings, View);
     }
-    if (!ResetGame()) {
-        RunBindingFailure();
-        return;
-    }
+    if (!ResetGame())
+        return RunBindingFailure();
     // A computer as White waits for "Новая игра" instead of starting by itself.
     if (!Players[0]->IsHuman && !startPlay)
         ReleasePlayers();
@@ -53,6 +52,7 @@ void TGameController::StartNewGame(bool startPlay) {
     View.DrawBoard();
     if (startPlay)
         MakeMove(-1, -1);
+    return GameOutcome::Ready;
 }
 
 bool TGameController::ResetGame() {
@@ -71,7 +71,7 @@ void TGameController::DeletePlayers() {
 }
 
 void TGameController::ReleasePlayers() {
-    BoardBlock.HintOverlay.fill(Empty);
+    ClearHints();
     DeletePlayers();
     BoardBlock.GameStopped = 1;
 }
@@ -114,23 +114,23 @@ bool TGameController::CreatePlayers() {
     return true;
 }
 
-void TGameController::RunBindingFailure() {
-    if (View.RunPlayerDialog())
-        View.Restart();
-    else
+GameOutcome TGameController::RunBindingFailure() {
+    if (!View.RunPlayerDialog()) {
         View.RequestTerminate();
+        return GameOutcome::Ending;
+    }
+    return StartUp() == GameOutcome::Ending ? GameOutcome::Ending : GameOutcome::Restarted;
 }
 
-void TGameController::PlayersChanged() {
+GameOutcome TGameController::PlayersChanged() {
     ReleasePlayers();
-    if (!CreatePlayers()) {
-        RunBindingFailure();
-        return;
-    }
+    if (!CreatePlayers())
+        return RunBindingFailure();
     if (Players[0]->IsHuman)
         BoardBlock.GameStopped = 0;
     if (HintsOn())
         ComputeHints();
+    return GameOutcome::Ready;
 }
 
 TPlayer* TGameController::SideToMovePlayer() const {
@@ -155,9 +155,18 @@ void TGameController::ComputeHints() {
     const int n = ListLegalMoves(*player, rows, columns, true);
     if (n == 0)
         return;
-    BoardBlock.HintOverlay.fill(Empty);
+    ClearHints();
     for (int i = 0; i < n; ++i)
         BoardBlock.HintOverlay[CellIndex(rows[i], columns[i])] = player->Colour;
+}
+
+void TGameController::ClearHints() { BoardBlock.HintOverlay.fill(Empty); }
+
+void TGameController::RefreshHints() {
+    if (HintsOn())
+        ComputeHints();
+    else
+        ClearHints();
 }
 
 void TGameController::MovePause() {

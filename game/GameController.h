@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+// What became of the game after an operation that may create players. A
+// failed binding runs the player dialog: OK sets the whole game up again
+// (Restarted), anything else ends the program (Ending). Either way the
+// caller's own game is gone and it must stop.
+enum class GameOutcome { Ready, Restarted, Ending };
+enum class LoadOutcome { Loaded, Failed, Restarted, Ending };
+
 class TGameController : private TMoveObserver {
 public:
     // programFolder ends with its separator; "sv.dat", "stat.dat" and the
@@ -35,9 +42,21 @@ public:
     std::vector<std::string> HistoryLines;  // the history list, UTF-8
     int HighlightedLine = -1;               // -1: none
     const std::string ProgramFolder;
+    // The saved game named on the command line, opened at every start-up.
+    std::string CommandLineGame;
+    // The square whose interior is highlighted under the pointer; -1 when none.
+    int HoverRow = -1, HoverColumn = -1;
+
+    // --- Start-up, restart and close.
+    // The window's first showing, and the restart after a failed binding:
+    // start-up values, a new game, colours, the command-line game, the board.
+    [[nodiscard]] GameOutcome StartUp();
+    // The close question: true when the window may close. Writes the
+    // settings first, whatever follows.
+    bool FormCloseQuery();
 
     // --- Game set-up.
-    void StartNewGame(bool startPlay);
+    [[nodiscard]] GameOutcome StartNewGame(bool startPlay);
     // Release, start position, new players; false when a player failed to bind
     // (the caller runs the binding-failure procedure).
     bool ResetGame();
@@ -47,22 +66,28 @@ public:
     // On a failed binding it deletes what it made and answers false.
     bool CreatePlayers();
     // After a failed binding: the player dialog; OK restarts, anything else
-    // asks the application to end.
-    void RunBindingFailure();
+    // asks the application to end. Never answers Ready.
+    [[nodiscard]] GameOutcome RunBindingFailure();
     // The settings dialog closed with OK: new players on the current position.
-    void PlayersChanged();
-    // The start-up values of the colours and history state (before StartNewGame).
-    void PrepareStartUp();
+    [[nodiscard]] GameOutcome PlayersChanged();
 
     // --- Play.
     void MakeMove(int row, int column);
     bool CheckGameEnd(bool force);
     void ShowScore();
+    // The hint marks: computed for the side to move, emptied, or whichever
+    // the hints toggle asks for.
     void ComputeHints();
+    void ClearHints();
+    void RefreshHints();
     bool CountDiscs(unsigned& white, unsigned& black) const;
     TPlayer* SideToMovePlayer() const;
+    // True when the side to move may play (row, column); false without players.
+    bool IsLegalForSideToMove(int row, int column) const;
     // A click on the client area at pixel (x, y).
     void FormClick(int x, int y);
+    // The pointer moved to pixel (x, y) of the client area.
+    void FormMouseMove(int x, int y);
     // "Новая игра".
     void N4Click();
     // True while a turn loop runs (board clicks are refused then).
@@ -73,16 +98,20 @@ public:
     // --- Move history.
     void ResetHistory();
     void AddHistoryLine(int row, int column);
-    void LVClick(int line);          // the user selected line (-1: none)
+    GameOutcome LVClick(int line);   // the user selected line (-1: none)
     void SB1Click();                 // one move back
     void SB2Click();                 // one move forward
     void SB3Click();                 // continue from the selected move (asks)
     void SB4Click();                 // back to the last position
     void ContinueFromSelected();
 
-    // --- Saved games; the window adds the file dialogs and the messages.
+    // --- Saved games.
     bool SaveGameTo(const std::string& path) const;
-    bool LoadGameFrom(const std::string& path);
+    [[nodiscard]] LoadOutcome LoadGameFrom(const std::string& path);
+    // "Сохранить игру": true when the game was saved.
+    bool N14Click();
+    // "Загрузить игру".
+    void N15Click();
 
     // --- Settings, statistics and messages.
     bool SaveSettingsNow() const;
@@ -104,7 +133,10 @@ private:
     void DeletePlayers();
     void ShowNotice(const std::string& text);
     void ShowPassNotice(const TPlayer& mover, const TPlayer& passer);
-    void ShowPosition(int record);
+    void PrepareStartUp();
+    // A shown position whose side to move has no legal square while the
+    // other side has one: the turn passes, as it would after a move.
+    void PassIfStuck();
 
     TGameView& View;
     std::uint64_t Counter = 0;

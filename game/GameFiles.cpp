@@ -13,10 +13,10 @@ bool TGameController::SaveGameTo(const std::string& path) const {
     return SaveGame(path, game);
 }
 
-bool TGameController::LoadGameFrom(const std::string& path) {
+LoadOutcome TGameController::LoadGameFrom(const std::string& path) {
     SavedGame game;
     if (!LoadGame(path, game))
-        return false;
+        return LoadOutcome::Failed;
     ++Counter;  // a running turn loop must not go on with the old position
     BoardBlock.SideToMove = game.SideToMove;
     HistoryIndex = game.HistoryIndex;
@@ -29,14 +29,39 @@ bool TGameController::LoadGameFrom(const std::string& path) {
     // start again on the loaded position, as after a pick in the history.
     if (Players[0] || Players[1]) {
         DeletePlayers();
-        if (!CreatePlayers()) {
-            RunBindingFailure();
-            return true;
-        }
+        if (!CreatePlayers())
+            return RunBindingFailure() == GameOutcome::Ending ? LoadOutcome::Ending : LoadOutcome::Restarted;
     }
-    BoardBlock.HintOverlay.fill(Empty);
+    ClearHints();
     if (HintsOn())
         ComputeHints();
     ShowScore();
+    return LoadOutcome::Loaded;
+}
+
+bool TGameController::N14Click() {
+    const std::optional<std::string> path = View.AskGameFile(true);
+    if (!path)
+        return false;
+    if (!SaveGameTo(*path)) {
+        View.ShowMessage("Не удалось сохранить игру", "Ошибка", MessageIcon::Error, MessageButtons::Ok);
+        return false;
+    }
+    ShowNotice("Игра успешно сохранена");
     return true;
+}
+
+void TGameController::N15Click() {
+    const std::optional<std::string> path = View.AskGameFile(false);
+    if (!path)
+        return;
+    switch (LoadGameFrom(*path)) {
+    case LoadOutcome::Loaded: break;
+    case LoadOutcome::Failed:
+        View.ShowMessage("Не удалось загрузить игру", "Ошибка", MessageIcon::Error, MessageButtons::Ok);
+        break;
+    case LoadOutcome::Restarted:
+    case LoadOutcome::Ending: return;  // the restart has drawn its own board
+    }
+    View.DrawBoard();
 }

@@ -6,11 +6,15 @@
 #include "game/Board.h"
 #include "storage/SettingsFile.h"
 
+#include <optional>
 #include <string>
 
 enum class MessageIcon { Error, Information, Question };
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };
+// The pointer over the board: the default arrow, the hand over a legal square
+// (visualisation off), the no-entry sign and the two disc cursors.
+enum class BoardCursor { Arrow, HandPoint, NoEntry, WhiteDisc, BlackDisc };
 
 class TGameView : public TToggleTarget {
 public:
@@ -19,6 +23,13 @@ public:
     // Draws one square at once (while a move's discs are placed and flipped).
     virtual void DrawDisc(int row, int column) = 0;
     virtual void DrawSideToMoveMarker() = 0;
+    // Paints the square as DrawBoard paints an empty one (wipes a highlight).
+    virtual void DrawEmptySquare(int row, int column) = 0;
+    // Fills the square's interior with the hover highlight, outline kept.
+    virtual void DrawHighlight(int row, int column) = 0;
+    virtual void SetBoardCursor(BoardCursor cursor) = 0;
+    // Puts the record's colours on the window and repaints it.
+    virtual void ApplyColours() = 0;
     // Sets the score labels and updates the window at once.
     virtual void ShowScore(const std::string& whiteText, const std::string& blackText) = 0;
     // The player label of a side: "Игрок 1 - Человек", ...
@@ -29,6 +40,8 @@ public:
 
     virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                                       MessageIcon icon, MessageButtons buttons) = 0;
+    // The save or open dialog of saved games: a path, or nothing on Cancel.
+    virtual std::optional<std::string> AskGameFile(bool save) = 0;
     virtual void ShowBusyCursor() = 0;
     virtual void HideBusyCursor() = 0;
     // Handles every window message waiting in the queue, then returns. Any
@@ -40,9 +53,8 @@ public:
     // The player and settings dialog, shown modally after a failed plug-in
     // binding; true when it closed with OK (new settings already saved).
     virtual bool RunPlayerDialog() = 0;
-    // Sets the game up again from the saved settings, as at start-up.
-    virtual void Restart() = 0;
-    // Asks the application to end once control returns to its event loop.
+    // Asks the application to end once every turn loop has unwound; no
+    // question is asked on the way out.
     virtual void RequestTerminate() = 0;
     virtual bool IsTerminating() const = 0;
 };

@@ -4,6 +4,8 @@
 #include "game/GameController.h"
 #include "game/History.h"
 
+#include <algorithm>
+
 void TGameController::ResetHistory() {
     HistoryLines = {HistoryStartLine, HistoryCurrentLine};
     HighlightedLine = -1;
@@ -24,51 +26,64 @@ void TGameController::AddHistoryLine(int row, int column) {
     View.HistoryChanged();
 }
 
-void TGameController::LVClick(int line) {
+GameOutcome TGameController::LVClick(int line) {
     const int count = int(HistoryLines.size());
     if (line < 0 || line >= count)
-        return;
+        return GameOutcome::Ready;
     const int record = line == count - 1 ? line - 1 : line;
-    // Lines kept from an older ending can outnumber the position table.
-    if (record < 0 || record >= PositionHistorySize)
-        return;
+    // Lines kept from an older ending can outnumber the position table; the
+    // list is told, so that it shows the selection the game still has.
+    if (record < 0 || record >= PositionHistorySize) {
+        View.HistoryChanged();
+        return GameOutcome::Ready;
+    }
     HighlightedLine = line;
     HistoryIndex = record;
     BoardBlock.Cells = PositionHistory[record].Cells;
     BoardBlock.SideToMove = PositionHistory[record].Side;
+    PassIfStuck();
     const bool wasStopped = BoardBlock.GameStopped;
     // New players, so that a plug-in starts on the shown position.
     DeletePlayers();
     if (!CreatePlayers()) {
         View.HistoryChanged();
-        RunBindingFailure();
-        return;
+        return RunBindingFailure();
     }
     if (wasStopped) {
+        // Play resumes from here at once: the moves after it are cut, as
+        // continuing from a selected move cuts them, so the list never
+        // outgrows what a saved game can hold.
+        if (record + 1 < count - 1)
+            HistoryLines.erase(HistoryLines.begin() + record + 1, HistoryLines.end() - 1);
+        HighlightedLine = std::min(HighlightedLine, int(HistoryLines.size()) - 1);
         View.HistoryChanged();
         View.DrawBoard();
         BoardBlock.GameStopped = 0;
-        return;
+        return GameOutcome::Ready;
     }
     HistoryLines.back() = HistoryCurrentLine;
-    if (HintsOn())
-        ComputeHints();
-    else
-        BoardBlock.HintOverlay.fill(Empty);
+    RefreshHints();
     View.HistoryChanged();
     View.DrawBoard();
     ShowScore();
     BoardBlock.ViewingHistory = 1;
+    return GameOutcome::Ready;
+}
+
+void TGameController::PassIfStuck() {
+    const CellValue side = BoardBlock.SideToMove ? White : Black;
+    if (CountLegalMoves(BoardBlock.Cells, side) == 0 && CountLegalMoves(BoardBlock.Cells, OpponentOf(side)) > 0)
+        BoardBlock.SideToMove = OpponentOf(side);
 }
 
 void TGameController::SB1Click() {
     if (HistoryIndex != 0)
-        LVClick(HistoryIndex - 1);
+        static_cast<void>(LVClick(HistoryIndex - 1));  // nothing follows
 }
 
 void TGameController::SB2Click() {
     if (int(HistoryLines.size()) - 1 != HistoryIndex)
-        LVClick(HistoryIndex + 1);
+        static_cast<void>(LVClick(HistoryIndex + 1));  // nothing follows
 }
 
 void TGameController::SB3Click() {
@@ -78,8 +93,8 @@ void TGameController::SB3Click() {
 }
 
 void TGameController::SB4Click() {
-    LVClick(int(HistoryLines.size()) - 1);
-    BoardBlock.ViewingHistory = 0;
+    if (LVClick(int(HistoryLines.size()) - 1) == GameOutcome::Ready)
+        BoardBlock.ViewingHistory = 0;
 }
 
 void TGameController::ContinueFromSelected() {

@@ -31,16 +31,25 @@ int ClosingDistance(const Board& board, int row, int column, Direction d, CellVa
 
 }  // namespace
 
-bool IsLegalMove(const TPlayer& player, int row, int column) {
-    if (!IsOnBoard(row, column) || !player.BoardRef)
-        return false;
-    const Board& board = *player.BoardRef;
-    if (board[CellIndex(row, column)] != Empty)
+bool IsLegalMove(const Board& board, CellValue colour, int row, int column) {
+    if (!IsOnBoard(row, column) || board[CellIndex(row, column)] != Empty)
         return false;
     for (Direction d : TestOrder)
-        if (ClosingDistance(board, row, column, d, player.Colour))
+        if (ClosingDistance(board, row, column, d, colour))
             return true;
     return false;
+}
+
+bool IsLegalMove(const TPlayer& player, int row, int column) {
+    return player.BoardRef && IsLegalMove(*player.BoardRef, player.Colour, row, column);
+}
+
+int CountLegalMoves(const Board& board, CellValue colour) {
+    int n = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            n += IsLegalMove(board, colour, row, column);
+    return n;
 }
 
 int ListLegalMoves(const TPlayer& player, int* rows, int* columns, bool fill) {

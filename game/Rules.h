@@ -17,8 +17,12 @@ public:
     virtual void MovePause() = 0;
 };
 
+// True when colour may place a disc at (row, column) of board.
+bool IsLegalMove(const Board& board, CellValue colour, int row, int column);
 // True when player may place a disc at (row, column) on its board.
 bool IsLegalMove(const TPlayer& player, int row, int column);
+// The number of squares where colour may play on board.
+int CountLegalMoves(const Board& board, CellValue colour);
 
 // The number of legal squares of player; with fill set they go to rows and
 // columns (room for 64 each) in row-major order.

@@ -49,9 +49,9 @@ void TGameController::MakeMove(int row, int column) {
         if (!player)
             return;
         if (player->IsHuman) {
-            if (row == -1 || column == -1)
-                return;
-            if (!first && (!IsOnBoard(row, column) || board[CellIndex(row, column)] != Empty))
+            // Only the click that started this call is a person's move; a
+            // later iteration finds the person to move and hands back.
+            if (!first || row == -1 || column == -1)
                 return;
             if (!IsLegalMove(*player, row, column)) {
                 if (MessagesOn())
@@ -146,33 +146,11 @@ bool TGameController::CheckGameEnd(bool force) {
     return true;
 }
 
-void TGameController::FormClick(int x, int y) {
-    if (IsTurnLoopRunning())
-        return;  // the person is not to move while computers play
-    if (!HintsOn())
-        BoardBlock.HintOverlay.fill(Empty);
-    const int row = int((std::int64_t(x) + 49) / 50 - 2);
-    const int column = int((std::int64_t(y) + 49) / 50 - 2);
-    if (!IsOnBoard(row, column))
-        return;
-    if (BoardBlock.ViewingHistory && int(HistoryLines.size()) - 2 != HistoryIndex) {
-        SB3Click();
-        return;
-    }
-    if (BoardBlock.GameStopped) {
-        ShowNotice("Нажмите кнопку \"Новая игра\", для того чтобы начать новую игру");
-        return;
-    }
-    MakeMove(row, column);
-    if (!BoardBlock.GameStopped && HintsOn())
-        ComputeHints();
-    View.DrawBoard();
-}
-
 void TGameController::N4Click() {
     if (!BoardBlock.GameStopped &&
         View.ShowMessage("Вы действительно начать новую игру?", "Подтверждение", MessageIcon::Question,
                          MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
-    StartNewGame(true);
+    // Nothing follows here, so a restart or the end needs no more care.
+    static_cast<void>(StartNewGame(true));
 }

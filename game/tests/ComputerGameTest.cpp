@@ -129,10 +129,10 @@ TEST_F(BindingFailure, OkRestartsWithFreshPlayersAfterTheFailedOnesAreGone) {
         WriteSettings(Person, Computer(SCRIPT_B_PATH));
         return true;
     };
-    Game->PrepareStartUp();
-    Game->StartNewGame(false);
+    EXPECT_EQ(Game->StartUp(), GameOutcome::Restarted);
     EXPECT_EQ(View.PlayerDialogs, 1);
-    EXPECT_EQ(View.Restarts, 1);
+    // The restart ran the start-up's steps once, and the interrupted one stopped.
+    EXPECT_EQ(View.EventsStartingWith("ApplyColours").size(), 1u);
     EXPECT_FALSE(View.Terminating);
     ASSERT_NE(Game->Players[1], nullptr);
     EXPECT_FALSE(Game->Players[1]->IsHuman);
@@ -143,10 +143,9 @@ TEST_F(BindingFailure, OkRestartsWithFreshPlayersAfterTheFailedOnesAreGone) {
 
 TEST_F(BindingFailure, CancelEndsTheProgramWithoutPlayers) {
     WriteSettings(Person, Computer(NO_INIT_PATH));
-    Game->PrepareStartUp();
-    Game->StartNewGame(true);
+    EXPECT_EQ(Game->StartUp(), GameOutcome::Ending);
     EXPECT_EQ(View.PlayerDialogs, 1);
-    EXPECT_EQ(View.Restarts, 0);
+    EXPECT_TRUE(View.EventsStartingWith("ApplyColours").empty());
     EXPECT_TRUE(View.Terminating);
     EXPECT_EQ(Game->Players[0], nullptr);
     EXPECT_EQ(Game->Players[1], nullptr);
@@ -260,7 +259,7 @@ TEST_F(ComputerGame, SettingsChangedBeforeAComputerMoveStopTheGame) {
             return false;
         WriteSettings(Computer(SCRIPT_B_PATH), Computer(SCRIPT_A_PATH));
         LoadSettings(Folder, Game->BoardBlock, Game->Settings, View);
-        Game->PlayersChanged();
+        EXPECT_EQ(Game->PlayersChanged(), GameOutcome::Ready);
         return true;
     };
     Game->N4Click();
@@ -277,7 +276,7 @@ TEST_F(ComputerGame, PlayersChangedDuringThePumpAreNeverUsedAgain) {
             return false;
         WriteSettings(Person, Computer(SCRIPT_A_PATH));
         LoadSettings(Folder, Game->BoardBlock, Game->Settings, View);
-        Game->PlayersChanged();  // the settings dialog closed with OK
+        EXPECT_EQ(Game->PlayersChanged(), GameOutcome::Ready);  // the settings dialog closed with OK
         return true;
     };
     Click(5, 3);

@@ -175,7 +175,7 @@ TEST_F(PersonGame, FullGamesByClicks) {
         {38, 3, "Ничья"},
     };
     for (const Case& c : cases) {
-        Game->StartNewGame(false);
+        ASSERT_EQ(Game->StartNewGame(false), GameOutcome::Ready);
         View.Messages.clear();
         int moves = 0;
         while (!Game->BoardBlock.GameStopped) {
@@ -242,10 +242,8 @@ TEST_F(FirstStart, WritesDefaultsAndRunsTheDialogWhenTheDefaultLibraryIsMissing)
         WriteSettings(Person, Person);
         return true;
     };
-    Game->PrepareStartUp();
-    Game->StartNewGame(false);
+    EXPECT_EQ(Game->StartUp(), GameOutcome::Restarted);
     EXPECT_EQ(View.PlayerDialogs, 1);
-    EXPECT_EQ(View.Restarts, 1);
     EXPECT_FALSE(View.Terminating);
     ASSERT_TRUE(Game->Players[0] && Game->Players[1]);
     EXPECT_TRUE(Game->Players[0]->IsHuman && Game->Players[1]->IsHuman);
@@ -256,7 +254,7 @@ TEST_F(FirstStart, WritesDefaultsAndRunsTheDialogWhenTheDefaultLibraryIsMissing)
     Game->BoardBlock.Player2IsHuman = 0;
     View.OnPlayerDialog = nullptr;
     std::filesystem::remove(Folder + "sv.dat");
-    Game->StartNewGame(false);
+    EXPECT_EQ(Game->StartNewGame(false), GameOutcome::Ending);
     const auto bytes = FileBytes(Folder + "sv.dat");
     ASSERT_EQ(bytes.size(), 1067u);
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 7),

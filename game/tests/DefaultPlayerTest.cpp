@@ -26,8 +26,7 @@ protected:
 // The first start falls back to a person against the default plug-in, which
 // answers the person's move with a legal move of its own.
 TEST_F(DefaultPlayer, TreescanAnswersThePersonOnTheFirstStart) {
-    Game->PrepareStartUp();
-    Game->StartNewGame(false);
+    ASSERT_EQ(Game->StartUp(), GameOutcome::Ready);
     ASSERT_TRUE(Game->Players[0] && Game->Players[1]);
     ASSERT_FALSE(Game->Players[1]->IsHuman);
     EXPECT_EQ(View.Labels[Black], "Игрок 2 - Компьютер. Библиотека: Alg.so");

@@ -39,11 +39,21 @@ bool TFakeView::RunPlayerDialog() {
     return OnPlayerDialog ? OnPlayerDialog() : false;
 }
 
-void TFakeView::Restart() {
-    ++Restarts;
-    Controller->PrepareStartUp();
-    Controller->StartNewGame(false);
-    Controller->BoardBlock.ViewingHistory = 0;
+std::optional<std::string> TFakeView::AskGameFile(bool save) {
+    Events.push_back(save ? "AskSave" : "AskOpen");
+    if (GameFiles.empty())
+        return std::nullopt;
+    std::optional<std::string> answer = GameFiles.front();
+    GameFiles.pop_front();
+    return answer;
+}
+
+void TFakeView::DrawEmptySquare(int row, int column) {
+    Events.push_back("DrawEmptySquare " + std::to_string(row) + " " + std::to_string(column));
+}
+
+void TFakeView::DrawHighlight(int row, int column) {
+    Events.push_back("DrawHighlight " + std::to_string(row) + " " + std::to_string(column));
 }
 
 std::vector<std::string> TFakeView::MessageTexts() const {

@@ -44,7 +44,9 @@ public:
     // The player dialog: true is OK. Unset means Cancel.
     std::function<bool()> OnPlayerDialog;
     int PlayerDialogs = 0;
-    int Restarts = 0;
+    // The answers of the saved-game file dialogs, in order; none left: Cancel.
+    std::deque<std::optional<std::string>> GameFiles;
+    BoardCursor Cursor = BoardCursor::Arrow;
     bool Terminating = false;
     bool BusyCursor = false;
 
@@ -55,17 +57,21 @@ public:
     void DrawBoard() override { Events.push_back("DrawBoard"); }
     void DrawDisc(int row, int column) override;
     void DrawSideToMoveMarker() override { Events.push_back("Marker"); }
+    void DrawEmptySquare(int row, int column) override;
+    void DrawHighlight(int row, int column) override;
+    void SetBoardCursor(BoardCursor cursor) override { Cursor = cursor; }
+    void ApplyColours() override { Events.push_back("ApplyColours"); }
     void ShowScore(const std::string& whiteText, const std::string& blackText) override;
     void ShowPlayerLabel(CellValue colour, const std::string& text) override { Labels[colour] = text; }
     void HistoryChanged() override {}
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons) override;
+    std::optional<std::string> AskGameFile(bool save) override;
     void ShowBusyCursor() override { BusyCursor = true; }
     void HideBusyCursor() override { BusyCursor = false; }
     void PumpMessages() override;
     void Pause(int milliseconds) override { Events.push_back("Pause " + std::to_string(milliseconds)); }
     bool RunPlayerDialog() override;
-    void Restart() override;
     void RequestTerminate() override { Terminating = true; }
     bool IsTerminating() const override { return Terminating; }
 

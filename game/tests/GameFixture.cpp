@@ -36,14 +36,13 @@ void GameFixture::WriteSettings(const PlayerSetup& white, const PlayerSetup& bla
 
 void GameFixture::Start(const PlayerSetup& white, const PlayerSetup& black, int moveDelay) {
     WriteSettings(white, black, moveDelay);
-    Game->PrepareStartUp();
-    Game->StartNewGame(false);
+    ASSERT_EQ(Game->StartUp(), GameOutcome::Ready);
 }
 
 void GameFixture::SetPosition(const Board& board, CellValue sideToMove) {
     Game->BoardBlock.Cells = board;
     Game->BoardBlock.SideToMove = sideToMove;
-    Game->PlayersChanged();
+    ASSERT_EQ(Game->PlayersChanged(), GameOutcome::Ready);
 }
 
 std::vector<std::string> GameFixture::Log() const {

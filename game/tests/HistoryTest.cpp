@@ -173,11 +173,11 @@ TEST_F(History, SavedGamesRoundTrip) {
     EXPECT_EQ(std::filesystem::file_size(path), 4270u);
 
     Game->N4Click();
-    EXPECT_FALSE(Game->LoadGameFrom(Folder + "missing.rvr"));
+    EXPECT_EQ(Game->LoadGameFrom(Folder + "missing.rvr"), LoadOutcome::Failed);
     EXPECT_EQ(Game->HistoryIndex, 0);
     EXPECT_EQ(Game->BoardBlock.Cells, StartPosition());
 
-    ASSERT_TRUE(Game->LoadGameFrom(path));
+    ASSERT_EQ(Game->LoadGameFrom(path), LoadOutcome::Loaded);
     EXPECT_EQ(Game->HistoryIndex, 3);
     EXPECT_EQ(Game->HistoryLines, lines);
     EXPECT_EQ(Game->HighlightedLine, -1);
@@ -196,7 +196,7 @@ TEST_F(History, LoadingRestartsAComputerPlayerOnTheLoadedPosition) {
     Start(Person, Computer(SCRIPT_B_PATH));
     View.Toggles[ViewToggle::Hints] = true;
     ClearLog();
-    ASSERT_TRUE(Game->LoadGameFrom(path));
+    ASSERT_EQ(Game->LoadGameFrom(path), LoadOutcome::Loaded);
     EXPECT_EQ(Log(), (Lines{"ScriptB EndGame", "ScriptB InitBoard 0", "ScriptB StartGame 0"}));
     EXPECT_EQ(Game->BoardBlock.HintOverlay[CellIndex(3, 2)], Black);
     Game->MakeMove(-1, -1);  // the computer plays on the position it was told of
@@ -211,7 +211,7 @@ TEST_F(History, LoadingDuringTheTurnLoopStopsIt) {
     View.OnPump = [&](int) {
         if (!Game->IsTurnLoopRunning() || Log().back() != "ScriptB ComputerMove 3 2")
             return false;
-        EXPECT_TRUE(Game->LoadGameFrom(path));
+        EXPECT_EQ(Game->LoadGameFrom(path), LoadOutcome::Loaded);
         return true;
     };
     Click(5, 3);

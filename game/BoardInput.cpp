@@ -1,0 +1,60 @@
+// The board under the pointer: clicks become moves, and the move
+// visualisation highlights the square under the pointer and picks a cursor
+// that tells whether the side to move may play there.
+
+#include "game/BoardGeometry.h"
+#include "game/GameController.h"
+
+bool TGameController::IsLegalForSideToMove(int row, int column) const {
+    const TPlayer* player = SideToMovePlayer();
+    return player && IsLegalMove(*player, row, column);
+}
+
+void TGameController::FormClick(int x, int y) {
+    if (IsTurnLoopRunning())
+        return;  // the person is not to move while computers play
+    if (!HintsOn())
+        ClearHints();
+    const auto [row, column] = SquareAt(x, y);
+    if (!IsOnBoard(row, column))
+        return;
+    if (BoardBlock.ViewingHistory && int(HistoryLines.size()) - 2 != HistoryIndex) {
+        SB3Click();
+        return;
+    }
+    if (BoardBlock.GameStopped) {
+        ShowNotice("Нажмите кнопку \"Новая игра\", для того чтобы начать новую игру");
+        return;
+    }
+    MakeMove(row, column);
+    if (!BoardBlock.GameStopped && HintsOn())
+        ComputeHints();
+    View.DrawBoard();
+}
+
+void TGameController::FormMouseMove(int x, int y) {
+    if (BoardBlock.GameStopped)
+        return;
+    const auto [row, column] = SquareAt(x, y);
+    if (!View.IsToggleChecked(ViewToggle::Visualisation)) {
+        View.SetBoardCursor(IsLegalForSideToMove(row, column) ? BoardCursor::HandPoint : BoardCursor::Arrow);
+        return;
+    }
+    if (row == HoverRow && column == HoverColumn)
+        return;
+    if (IsOnBoard(HoverRow, HoverColumn) && BoardBlock.Cells[CellIndex(HoverRow, HoverColumn)] == Empty) {
+        View.DrawEmptySquare(HoverRow, HoverColumn);
+        HoverRow = HoverColumn = -1;
+    }
+    if (!IsOnBoard(row, column) || BoardBlock.Cells[CellIndex(row, column)] != Empty) {
+        View.SetBoardCursor(BoardCursor::Arrow);
+        return;
+    }
+    HoverRow = row;
+    HoverColumn = column;
+    View.DrawHighlight(row, column);
+    if (!IsLegalForSideToMove(row, column))
+        View.SetBoardCursor(BoardCursor::NoEntry);
+    else
+        View.SetBoardCursor(BoardBlock.SideToMove ? BoardCursor::WhiteDisc : BoardCursor::BlackDisc);
+}

@@ -1,0 +1,43 @@
+// The window's start-up, its restart after a failed binding, and the close
+// question.
+
+#include "game/GameController.h"
+
+GameOutcome TGameController::StartUp() {
+    PrepareStartUp();
+    if (const GameOutcome outcome = StartNewGame(false); outcome != GameOutcome::Ready)
+        return outcome;  // a restart inside has already run every step below
+    View.ApplyColours();
+    if (!CommandLineGame.empty()) {
+        switch (LoadGameFrom(CommandLineGame)) {
+        case LoadOutcome::Loaded: break;
+        case LoadOutcome::Failed:
+            View.ShowMessage("Не удалось загрузить игру", "Ошибка", MessageIcon::Error, MessageButtons::Ok);
+            break;
+        case LoadOutcome::Restarted: return GameOutcome::Restarted;
+        case LoadOutcome::Ending: return GameOutcome::Ending;
+        }
+    }
+    View.DrawBoard();
+    return GameOutcome::Ready;
+}
+
+bool TGameController::FormCloseQuery() {
+    SaveSettingsNow();
+    // The program is ending on its own (a failed binding, a broken plug-in):
+    // nobody is asked anything.
+    if (View.IsTerminating() || BoardBlock.GameStopped)
+        return true;
+    unsigned white, black;
+    CountDiscs(white, black);
+    if (white == 2 && black == 2)
+        return true;
+    switch (View.ShowMessage("Хотите сохранить игру, чтобы потом продолжить её?", "Вопрос", MessageIcon::Question,
+                             MessageButtons::YesNoCancel)) {
+    case MessageAnswer::Yes: return N14Click();
+    case MessageAnswer::No: return true;
+    case MessageAnswer::Ok:
+    case MessageAnswer::Cancel: break;
+    }
+    return false;
+}

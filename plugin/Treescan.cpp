@@ -40,6 +40,9 @@ void TTreescan::StartGame(std::uint8_t sideToMove) {
 void TTreescan::ComputerMove(std::int32_t& row, std::int32_t& column) {
     row = column = -1;
     if (!Playing) return;
+    // Asked to move without a move (outside the contract): no move, at once.
+    const Position host = Position::FromBoard(HostBoard);
+    if (!LegalMoves(host.Discs[OwnColour], host.Discs[Other(OwnColour)])) return;
     if (!RootMatchesHost(OwnColour)) {
         // The host's position changed behind the plug-in's back, as when a
         // saved game is loaded: take it over.

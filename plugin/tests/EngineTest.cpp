@@ -248,15 +248,38 @@ TEST(Engine, CallsOutsideTheContractFollowTheHostsBoard) {
         EngineMoves(engine, host);
         ExpectSoundTree(engine, 8 * MiB);
     }
-    // Asked to move when it cannot: no move.
-    host.Board.fill(Empty);
-    host.Board[0] = White;
-    host.Board[1] = White;
-    engine.ComputerMove(row, column);
-    EXPECT_EQ(row, -1);
-    EXPECT_EQ(column, -1);
     engine.EndGame();
     ExpectNothingHeld(engine);
+}
+
+// Asked to move without a move, the engine answers no move at once: with
+// the thinking time an hour, a sleep would hang the test.
+TEST(Engine, AskedToMoveWithoutAMoveItAnswersAtOnce) {
+    constexpr Waits HourWaits{3'600'000, 3'600'000, 1};
+    oracle::Cells alone{}, full{};
+    alone.fill(Empty);
+    alone[0] = alone[1] = White;
+    full.fill(Black);
+    full[63] = White;
+    oracle::Cells stuck{};  // Black without a move, White with one
+    stuck.fill(Empty);
+    stuck[0] = White;
+    stuck[1] = Black;
+    for (const oracle::Cells& cells : {alone, full, stuck}) {
+        for (Colour own : {White, Black}) {
+            if (!oracle::Moves(cells, own).empty()) continue;
+            THost host;
+            host.Board = cells;
+            TTreescan engine(HourWaits, 4 * MiB, 1);
+            engine.InitBoard(own, host.Board.data());
+            engine.StartGame(own);
+            std::int32_t row = 0, column = 0;
+            engine.ComputerMove(row, column);
+            EXPECT_EQ(row, -1);
+            EXPECT_EQ(column, -1);
+            engine.EndGame();
+        }
+    }
 }
 
 TEST(Engine, MemoryBudgetFromTheEnvironmentRejectsGarbage) {

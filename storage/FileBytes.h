@@ -17,9 +17,11 @@ std::filesystem::path FilePath(const std::string& path);
 // file can't be opened or a read fails.
 bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);
 
-// Writes bytes to path + ".tmp" beside path and moves that over path once
-// every byte went through. False removes the temporary and leaves path as it
-// was.
+// Writes bytes to a temporary of a name no other save uses, beside path,
+// flushes it to the disk and renames it over path, so a reader sees the old
+// file or the new one whole, and two processes saving the same file never
+// meet in one temporary. The file replaced keeps its permissions. False
+// removes the temporary and leaves path as it was.
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Deletes path unless it is a folder; a missing file is no error.

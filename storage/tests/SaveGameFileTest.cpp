@@ -249,13 +249,12 @@ class FailedGameWrite : public SaveGameFile, public testing::WithParamInterface<
 TEST_P(FailedGameWrite, LeavesTheOldFile) {
     ASSERT_TRUE(SaveGame(File(), NewGame()));
     const auto good = ReadBytes(File());
-    if (!ArrangeWriteFailure(File(), GetParam()))
-        GTEST_SKIP() << "this system cannot make the write fail this way";
-    EXPECT_FALSE(SaveGame(File(), ThreeMoves()));
+    EXPECT_FALSE(SavesDespite(GetParam(), [&] { return SaveGame(File(), ThreeMoves()); }));
     EXPECT_EQ(ReadBytes(File()), good);
+    EXPECT_EQ(FileNames(Folder), std::vector<std::string>{"игра.rvr"});
 }
 
-INSTANTIATE_TEST_SUITE_P(File, FailedGameWrite, testing::Values(WriteFailure::TemporaryBlocked, WriteFailure::DiskFull),
+INSTANTIATE_TEST_SUITE_P(File, FailedGameWrite, testing::Values(WriteFailure::NoTemporary, WriteFailure::DiskFull),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 TEST_F(SaveGameFile, SaveIntoAMissingFolderFails) {

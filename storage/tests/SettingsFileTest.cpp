@@ -286,15 +286,15 @@ class FailedSettingsWrite : public SettingsFile, public testing::WithParamInterf
 
 TEST_P(FailedSettingsWrite, LeavesTheOldFile) {
     ASSERT_TRUE(Load(Sample()));
-    if (!ArrangeWriteFailure(Folder.Path + "sv.dat", GetParam()))
-        GTEST_SKIP() << "this system cannot make the write fail this way";
+    const auto before = FileNames(Folder);
     Values.MoveDelay = 1;
-    EXPECT_FALSE(SaveSettings(Folder.Path, Block, Values, Toggles));
+    EXPECT_FALSE(SavesDespite(GetParam(), [&] { return SaveSettings(Folder.Path, Block, Values, Toggles); }));
     EXPECT_EQ(ReadBytes(Folder.Path + "sv.dat"), Sample());
+    EXPECT_EQ(FileNames(Folder), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(File, FailedSettingsWrite,
-                         testing::Values(WriteFailure::TemporaryBlocked, WriteFailure::DiskFull),
+                         testing::Values(WriteFailure::NoTemporary, WriteFailure::DiskFull),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace

@@ -193,14 +193,20 @@ TEST_P(FailedStatisticsWrite, KeepsTheStatisticsTheUserHas) {
     Play(40, 20);
     Play(20, 40);
     const auto good = ReadBytes(File());
-    if (!ArrangeWriteFailure(File(), GetParam()))
-        GTEST_SKIP() << "this system cannot make the write fail this way";
-    Play(50, 14);
+    // The write alone, under the limit: with no file to open at all, the
+    // read before it would already count as a damaged file.
+    ReadStatistics(Folder.Path, Record);
+    ++Record.WhiteWinsHuman;
+    SavesDespite(GetParam(), [&] {
+        WriteStatistics(Folder.Path, Record);
+        return true;
+    });
     EXPECT_EQ(ReadBytes(File()), good);
+    EXPECT_EQ(FileNames(Folder), std::vector<std::string>{"stat.dat"});
 }
 
 INSTANTIATE_TEST_SUITE_P(File, FailedStatisticsWrite,
-                         testing::Values(WriteFailure::TemporaryBlocked, WriteFailure::DiskFull),
+                         testing::Values(WriteFailure::NoTemporary, WriteFailure::DiskFull),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace

@@ -2,14 +2,23 @@
 // What the file tests share: a fresh folder per test, raw file access, and
 // ways to make a write fail while the old file stays in place.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Removed with everything in it afterwards. Path ends with the separator, as
 // the program folder does.
@@ -33,6 +42,15 @@ public:
     std::string Path;
 };
 
+// The names in the folder, sorted: what a save leaves behind.
+inline std::vector<std::string> FileNames(const TempFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -53,24 +71,35 @@ inline void PutU32At(std::vector<std::uint8_t>& bytes, std::size_t offset, std::
         bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
+// Limits of a process that make every save fail, whoever runs the tests
+// (permissions do not stop root).
 enum class WriteFailure {
-    TemporaryBlocked,  // a folder stands where the temporary file goes
-    DiskFull,          // the temporary leads to /dev/full: every byte is refused
+    NoTemporary,  // no file can be opened, so no temporary is created
+    DiskFull,     // a file can't grow past 16 bytes: the write comes up short
 };
 
 inline const char* NameOf(WriteFailure failure) {
-    return failure == WriteFailure::TemporaryBlocked ? "TemporaryBlocked" : "DiskFull";
+    return failure == WriteFailure::NoTemporary ? "NoTemporary" : "DiskFull";
 }
 
 inline void PrintTo(WriteFailure failure, std::ostream* os) { *os << NameOf(failure); }
 
-// Makes the next write of path fail; false when this system cannot.
-inline bool ArrangeWriteFailure(const std::string& path, WriteFailure failure) {
-    std::error_code error;
-    if (failure == WriteFailure::TemporaryBlocked)
-        return std::filesystem::create_directory(path + ".tmp", error);
-    if (!std::filesystem::exists("/dev/full", error))
-        return false;
-    std::filesystem::create_symlink("/dev/full", path + ".tmp", error);
-    return !error;
+// Runs save in a child process under the failure's limit, so the test's own
+// process keeps its limits, and returns what save reported.
+inline bool SavesDespite(WriteFailure failure, const std::function<bool()>& save) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // an oversized write then fails instead of ending the process
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = failure == WriteFailure::DiskFull ? 16 : 0;
+        if (setrlimit(failure == WriteFailure::DiskFull ? RLIMIT_FSIZE : RLIMIT_NOFILE, &limit) != 0)
+            _exit(2);
+        _exit(save() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+        ADD_FAILURE() << "the saving process did not finish its save";
+        return true;
+    }
+    return WEXITSTATUS(status) == 0;
 }

@@ -2,9 +2,7 @@
 
 #include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #if defined(_WIN32)
@@ -22,18 +20,6 @@
 #endif
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-std::FILE* OpenForReading(const std::string& path) {
-#if defined(_WIN32)
-    return _wfopen(FilePath(path).c_str(), L"rb");
-#else
-    return std::fopen(path.c_str(), "rb");
-#endif
-}
 
 void AppendHex(std::string& text, unsigned long long value) {
     char digits[16];
@@ -118,18 +104,32 @@ std::filesystem::path FilePath(const std::string& path) {
 #endif
 }
 
-bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
-    std::unique_ptr<std::FILE, FileCloser> file(OpenForReading(path));
-    if (!file)
-        return false;
-    bytes.resize(maxBytes);
-    const std::size_t read = std::fread(bytes.data(), 1, maxBytes, file.get());
-    bytes.resize(read);
-    // A folder opens on some systems and fails on the first read.
-    return !std::ferror(file.get());
-}
-
 #if defined(_WIN32)
+
+bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
+    // A folder does not open this way; a pipe or a device opens without
+    // waiting and is refused by its type. Sharing delete lets another copy's
+    // save replace the file meanwhile.
+    const HANDLE file = CreateFileW(FilePath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    bool read = GetFileType(file) == FILE_TYPE_DISK;
+    std::size_t got = 0;
+    bytes.resize(maxBytes);
+    while (read && got < maxBytes) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(maxBytes - got, 1u << 20));
+        DWORD done = 0;
+        read = ReadFile(file, bytes.data() + got, chunk, &done, nullptr) != 0;
+        if (done == 0)
+            break;
+        got += done;
+    }
+    bytes.resize(got);
+    CloseHandle(file);
+    return read;
+}
 
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::wstring temporary;
@@ -159,6 +159,29 @@ bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
 }
 
 #else
+
+bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
+    // Opened without blocking, as a FIFO would wait for a writer; anything
+    // but a regular file (a FIFO, a device, a folder) is refused as if missing.
+    TDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status;
+    if (file.Get() < 0 || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    std::size_t got = 0;
+    bytes.resize(maxBytes);
+    while (got < maxBytes) {
+        const ssize_t count = read(file.Get(), bytes.data() + got, maxBytes - got);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return false;
+        if (count == 0)
+            break;
+        got += static_cast<std::size_t>(count);
+    }
+    bytes.resize(got);
+    return true;
+}
 
 bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     // Created exclusively and never through a link, so nothing but this save

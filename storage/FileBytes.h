@@ -14,7 +14,8 @@
 std::filesystem::path FilePath(const std::string& path);
 
 // The first maxBytes bytes of path (all of it when shorter). False when the
-// file can't be opened or a read fails.
+// file can't be opened, is not a regular file (a FIFO, a device, a folder:
+// refused at once, never waited on) or a read fails.
 bool ReadFileHead(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);
 
 // Writes bytes to a temporary of a name no other save uses, beside path,

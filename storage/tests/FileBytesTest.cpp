@@ -1,9 +1,14 @@
 #include "storage/FileBytes.h"
 
+#include "storage/SaveGameFile.h"
+#include "storage/SettingsFile.h"
+#include "storage/StatisticsFile.h"
+#include "storage/tests/SampleGames.h"
 #include "storage/tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -110,6 +115,93 @@ TEST(ReplaceFileAcrossProcesses, TwoSaversAndAReaderSeeOnlyWholeRecords) {
     const auto last = ReadBytes(path);
     EXPECT_TRUE(last == records[0] || last == records[1]);
     EXPECT_EQ(FileNames(folder), std::vector<std::string>{"sv.dat"});
+}
+
+// A FIFO at path with bytes waiting in it and its writer still attached: a
+// reader opens it at once and gets the bytes, then would wait for more.
+class TFifo {
+public:
+    TFifo(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+        const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        Writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        EXPECT_GE(Writer, 0);
+        EXPECT_EQ(write(Writer, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(reader);
+    }
+    ~TFifo() { close(Writer); }
+    TFifo(const TFifo&) = delete;
+    TFifo& operator=(const TFifo&) = delete;
+
+private:
+    int Writer = -1;
+};
+
+TEST(ReadFileHead, ReadsARegularFileAlsoThroughALink) {
+    TempFolder folder;
+    WriteBytes(folder.Path + "file", {1, 2, 3});
+    std::filesystem::create_symlink(folder.Folder / "file", folder.Folder / "link");
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(ReadFileHead(folder.Path + "link", 2, bytes));
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2}));
+}
+
+// Nothing but a regular file is read, and nothing else is waited on.
+TEST(ReadFileHead, RefusesAnythingButARegularFileAtOnce) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo((folder.Path + "no writer").c_str(), 0600), 0);  // opening it for reading used to wait forever
+    const TFifo fed(folder.Path + "fed", std::vector<std::uint8_t>(16, 1));
+    std::filesystem::create_directory(folder.Folder / "folder");
+    std::filesystem::create_symlink("/dev/null", folder.Folder / "device");
+    for (const char* name : {"no writer", "fed", "folder", "device"}) {
+        std::vector<std::uint8_t> bytes;
+        EXPECT_FALSE(ReadFileHead(folder.Path + name, 16, bytes)) << name;
+    }
+}
+
+class TNoToggles : public TToggleTarget {
+public:
+    bool IsToggleChecked(ViewToggle) const override { return false; }
+    void SetHintsChecked(bool) override {}
+    void RunToggleCommand(ViewToggle) override {}
+};
+
+// Each data file as a FIFO holding a valid record (a saved game, "sv.dat",
+// "stat.dat"): its reader refuses it as it refuses a missing file.
+TEST(DataFileOnAFifo, IsRefusedLikeAMissingFile) {
+    TempFolder folder;
+    {
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(EncodeSavedGame(ThreeMoves(), bytes));
+        bytes.resize(SaveGameFileSize + MaxSavedLines * HistoryLineRecordSize);  // all the reader asks for
+        const TFifo fifo(folder.Path + "game.rvr", bytes);
+        SavedGame game = NewGame();
+        EXPECT_FALSE(LoadGame(folder.Path + "game.rvr", game));
+        EXPECT_EQ(game.Lines, NewGame().Lines);
+    }
+    {
+        BoardBlock block{};
+        block.Player1IsHuman = block.Player2IsHuman = 1;
+        Settings settings;
+        settings.MoveDelay = 777;
+        TNoToggles toggles;
+        std::vector<std::uint8_t> bytes;
+        ASSERT_TRUE(EncodeSettings(block, settings, toggles, bytes));
+        const TFifo fifo(folder.Path + "sv.dat", bytes);
+        Settings loaded;
+        EXPECT_FALSE(LoadSettings(folder.Path, block, loaded, toggles));
+        EXPECT_EQ(loaded.MoveDelay, 0);
+    }
+    {
+        Statistics counted;
+        counted.Draws = 5;
+        const auto record = EncodeStatistics(counted);
+        const TFifo fifo(folder.Path + "stat.dat", {record.begin(), record.end()});
+        Statistics read;
+        read.Draws = 9;
+        ReadStatistics(folder.Path, read);
+        EXPECT_EQ(read.Draws, 0u);  // the reset record
+    }
 }
 
 }  // namespace

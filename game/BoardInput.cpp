@@ -58,3 +58,16 @@ void TGameController::FormMouseMove(int x, int y) {
     else
         View.SetBoardCursor(BoardBlock.SideToMove ? BoardCursor::WhiteDisc : BoardCursor::BlackDisc);
 }
+
+void TGameController::HintsToggled() {
+    if (HintsOn() && View.IsToggleChecked(ViewToggle::Visualisation))
+        View.RunToggleCommand(ViewToggle::Visualisation);
+    RefreshHints();
+    View.DrawBoard();
+}
+
+void TGameController::VisualisationToggled() {
+    // Switching it off leaves a highlighted square until the next DrawBoard.
+    if (View.IsToggleChecked(ViewToggle::Visualisation) && HintsOn())
+        View.RunToggleCommand(ViewToggle::Hints);
+}

@@ -82,6 +82,10 @@ public:
     void RefreshHints();
     bool CountDiscs(unsigned& white, unsigned& black) const;
     TPlayer* SideToMovePlayer() const;
+    // The hints item (N7) or the visualisation item (N12) has just flipped:
+    // the two are never on together, and the hint marks follow.
+    void HintsToggled();
+    void VisualisationToggled();
     // True when the side to move may play (row, column); false without players.
     bool IsLegalForSideToMove(int row, int column) const;
     // A click on the client area at pixel (x, y).

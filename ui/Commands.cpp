@@ -1,0 +1,117 @@
+#include "ui/Commands.h"
+
+#include "ui/Assets.h"
+
+#include <QAction>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+QAction* MakeAction(QObject* owner, const TAssets& assets, const char* name, const char* caption,
+                    QKeySequence shortcut, int icon, const char* hint, bool checkable = false) {
+    auto* action = new QAction(QString::fromUtf8(caption), owner);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setIcon(assets.Icon(icon));
+    action->setToolTip(QString::fromUtf8(hint));
+    action->setStatusTip(QString::fromUtf8(hint));
+    action->setCheckable(checkable);
+    return action;
+}
+
+}  // namespace
+
+TCommands::TCommands(QObject* owner, const TAssets& assets)
+    : N4(MakeAction(owner, assets, "N4", "Новая игра", Qt::CTRL | Qt::Key_N, 2,
+                    "Нажмите эту кнопку, чтобы начать новую игру")),
+      N9(MakeAction(owner, assets, "N9", "Статистика", Qt::CTRL | Qt::Key_I, 5, "Показать статистику по игре")),
+      N15(MakeAction(owner, assets, "N15", "Загрузить игру", Qt::CTRL | Qt::Key_O, 9,
+                     "Загрузить уже сохранённую игру")),
+      N14(MakeAction(owner, assets, "N14", "Сохранить игру", Qt::CTRL | Qt::Key_S, 8,
+                     "Сохранить игру, чтобы потом её можно было продолжить")),
+      N2(MakeAction(owner, assets, "N2", "Выход", Qt::CTRL | Qt::Key_X, 0, "Нажмите эту кнопку, чтобы выйти из игры")),
+      N7(MakeAction(owner, assets, "N7", "Показывать подсказки", Qt::Key_F2, 4, "Показывать/Не показывать подсказки",
+                    true)),
+      N12(MakeAction(owner, assets, "N12", "Визуализация хода", Qt::Key_F3, 7,
+                     "Показывать/Не показывать выделение при наведении мыши на доску", true)),
+      N11(MakeAction(owner, assets, "N11", "Показывать сообщения", Qt::Key_F4, 6,
+                     "Показывать/Не показывать сообщения игры", true)),
+      N16(MakeAction(owner, assets, "N16", "Показывать ходы", Qt::Key_F5, 14,
+                     "Показывать/Не показывать окно истории ходов", true)),
+      N8(MakeAction(owner, assets, "N8", "Параметры", Qt::CTRL | Qt::Key_P, 3,
+                    "Нажмите эту кнопку, чтобы выбрать игроков")),
+      N18(MakeAction(owner, assets, "N18", "Отменить ход", Qt::Key_F6, 10, "Отменить последний сделанный ход")),
+      N19(MakeAction(owner, assets, "N19", "Вернуть ход", Qt::Key_F7, 11, "Вернуть последний отменённый ход")),
+      N20(MakeAction(owner, assets, "N20", "Продолжить с выбранного хода", Qt::Key_F8, 12,
+                     "Продолжить игру с выбранного хода")),
+      N21(MakeAction(owner, assets, "N21", "Продолжить с последнего хода", Qt::Key_F9, 13,
+                     "Продолжить игру с последнего хода")),
+      N6(MakeAction(owner, assets, "N6", "О программе", Qt::CTRL | Qt::Key_A, 1,
+                    "Нажмите эту кнопку, чтобы посмотреть окно \"О программе\"")) {
+    // The design states: messages and the history panel on.
+    N11->setChecked(true);
+    N16->setChecked(true);
+}
+
+QAction* TCommands::Toggle(ViewToggle toggle) const {
+    switch (toggle) {
+    case ViewToggle::Hints: return N7;
+    case ViewToggle::Visualisation: return N12;
+    case ViewToggle::Messages: return N11;
+    case ViewToggle::HistoryPanel: break;
+    }
+    return N16;
+}
+
+void TCommands::BuildMenu(QMenuBar& menu) const {
+    menu.setObjectName("MM");
+    QMenu* game = menu.addMenu("Игра");
+    game->setObjectName("N1");
+    game->addActions({N4, N9, N15, N14});
+    game->addSeparator()->setObjectName("N3");
+    game->addAction(N2);
+    QMenu* settings = menu.addMenu("Настройки");
+    settings->setObjectName("N10");
+    settings->addActions({N7, N12, N11, N16});
+    settings->addSeparator()->setObjectName("N13");
+    settings->addAction(N8);
+    QMenu* move = menu.addMenu("Ход");
+    move->setObjectName("N17");
+    move->addActions({N18, N19, N20, N21});
+    QMenu* help = menu.addMenu("Помощь");
+    help->setObjectName("N5");
+    help->addAction(N6);
+    for (QMenu* each : {game, settings, move, help})
+        each->setToolTipsVisible(false);
+}
+
+QToolBar* TCommands::BuildToolBar(QWidget* parent) const {
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName("TB");
+    bar->setGeometry(0, 0, 481, 24);
+    bar->setIconSize(QSize(16, 16));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setToolTip("Щёлкните два раза мышью для настройки");
+    bar->setContentsMargins(5, 0, 0, 0);
+    bar->setStyleSheet("QToolBar { border: none; background: transparent; spacing: 0px; }"
+                       "QToolButton { min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px; }");
+    bar->addActions({N4, N9, N15, N14});
+    bar->addSeparator()->setObjectName("DIV1");
+    bar->addActions({N7, N12, N11, N16});
+    bar->addSeparator()->setObjectName("DIV2");
+    bar->addAction(N8);
+    bar->addSeparator()->setObjectName("DIV3");
+    bar->addActions({N6, N2});
+    // The button objects carry the names the commands table gives them.
+    const std::pair<QAction*, const char*> names[] = {{N4, "TB1"}, {N9, "TB6"},  {N15, "TB9"}, {N14, "TB10"},
+                                                      {N7, "TB3"}, {N12, "TB8"}, {N11, "TB7"}, {N16, "TB11"},
+                                                      {N8, "TB2"}, {N6, "TB4"},  {N2, "TB5"}};
+    for (const auto& [action, name] : names)
+        if (QWidget* button = bar->widgetForAction(action))
+            button->setObjectName(name);
+    return bar;
+}

@@ -1,0 +1,95 @@
+#include "ui/HistoryPanel.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolButton>
+
+namespace {
+
+constexpr int LineHeight = 13;
+
+}  // namespace
+
+void THistoryList::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid())
+        Q_EMIT LineChosen(index.row());
+    event->accept();
+}
+
+void THistoryList::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+void THistoryList::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void THistoryList::keyPressEvent(QKeyEvent* event) {
+    const int last = count() - 1;
+    const int current = currentRow();
+    const int page = std::max(1, viewport()->height() / LineHeight - 1);
+    int line = -1;
+    switch (event->key()) {
+    case Qt::Key_Up: line = std::max(0, current - 1); break;
+    case Qt::Key_Down: line = current < 0 ? 0 : std::min(last, current + 1); break;
+    case Qt::Key_Home: line = 0; break;
+    case Qt::Key_End: line = last; break;
+    case Qt::Key_PageUp: line = std::max(0, current - page); break;
+    case Qt::Key_PageDown: line = std::min(last, std::max(0, current) + page); break;
+    default: QListWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+    if (line >= 0 && line != current)
+        Q_EMIT LineChosen(line);
+}
+
+THistoryPanel::THistoryPanel(QWidget* parent, const std::array<QAction*, 4>& buttons)
+    : QWidget(parent), LV(new THistoryList(this)) {
+    setObjectName("P1");
+    LV->setObjectName("LV");
+    LV->setGeometry(0, 0, 152, 510);
+    LV->setFrameShape(QFrame::NoFrame);
+    LV->setUniformItemSizes(true);
+    LV->setSelectionMode(QAbstractItemView::SingleSelection);
+    LV->setFocusPolicy(Qt::StrongFocus);
+    LV->setCursor(Qt::PointingHandCursor);
+    QFont font("Courier");
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPixelSize(LineHeight);
+    LV->setFont(font);
+    for (int i = 0; i < 4; ++i) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString("SB%1").arg(i + 1));
+        button->setDefaultAction(buttons[i]);
+        button->setGeometry(20 + 30 * i, 510, 26, 22);
+        button->setAutoRaise(true);
+        button->setCursor(Qt::PointingHandCursor);
+        Buttons[i] = button;
+    }
+}
+
+void THistoryPanel::ShowHistory(const std::vector<std::string>& lines, int highlighted) {
+    const QSignalBlocker blocker(LV);
+    bool same = LV->count() == int(lines.size());
+    for (int i = 0; same && i < LV->count(); ++i)
+        same = LV->item(i)->text() == QString::fromStdString(lines[i]);
+    if (!same) {
+        LV->clear();
+        for (const std::string& line : lines) {
+            auto* item = new QListWidgetItem(QString::fromStdString(line), LV);
+            item->setSizeHint(QSize(0, LineHeight));
+        }
+    }
+    if (highlighted >= 0 && highlighted < LV->count()) {
+        LV->setCurrentRow(highlighted);
+        LV->scrollToItem(LV->item(highlighted));
+    } else {
+        LV->setCurrentRow(-1);
+        LV->clearSelection();
+    }
+}
+
+void THistoryPanel::SetColours(const QColor& background, const QColor& text) {
+    QPalette palette = LV->palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::Text, text);
+    LV->setPalette(palette);
+}

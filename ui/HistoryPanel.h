@@ -1,0 +1,47 @@
+#pragma once
+// The move history panel P1: the list LV of the game's history lines and the
+// four buttons SB1-SB4 below it. The list only mirrors the controller's
+// lines and highlight; a line the user picks goes back as LineChosen.
+
+#include <QListWidget>
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QAction;
+class QToolButton;
+
+// A list whose selection only the game changes: a click or a cursor key
+// names a line, and the game decides what is highlighted.
+class THistoryList : public QListWidget {
+    Q_OBJECT
+public:
+    using QListWidget::QListWidget;
+
+Q_SIGNALS:
+    void LineChosen(int line);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+class THistoryPanel : public QWidget {
+public:
+    // buttons: the actions of SB1-SB4 (the same commands as the "Ход" menu).
+    THistoryPanel(QWidget* parent, const std::array<QAction*, 4>& buttons);
+
+    THistoryList* List() const { return LV; }
+    QToolButton* Button(int index) const { return Buttons.at(index); }
+    // Shows lines (UTF-8) with line highlighted (-1: none).
+    void ShowHistory(const std::vector<std::string>& lines, int highlighted);
+    void SetColours(const QColor& background, const QColor& text);
+
+private:
+    THistoryList* LV;
+    std::array<QToolButton*, 4> Buttons{};
+};

@@ -1,0 +1,320 @@
+#include "ui/Reversi.h"
+
+#include "game/BoardGeometry.h"
+#include "ui/AboutBox.h"
+#include "ui/BoardArea.h"
+#include "ui/HistoryPanel.h"
+#include "ui/Palette.h"
+#include "ui/PlayerSelect.h"
+#include "ui/StatF.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QThread>
+#include <QToolBar>
+
+namespace {
+
+constexpr int ClientWidth = 632, ClientHeight = 546;
+// The outer widths the history panel toggle sets, less the 3-pixel frame on
+// each side that the window manager owns here.
+constexpr int WidthWithPanel = 638 - 6, WidthWithoutPanel = 490 - 6;
+
+QFont LabelFont(int pixels) {
+    QFont font("Arial");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+}  // namespace
+
+TF::TF(std::string programFolder, std::string commandLineGame)
+    : Assets(qApp->devicePixelRatio()), Actions(this, Assets) {
+    setWindowTitle("Реверси");
+    setWindowIcon(Assets.ProgramIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont font("MS Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    setFont(font);
+
+    Actions.BuildMenu(*menuBar());
+    Client = new TBoardArea(this, Assets);
+    Client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(Client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    TB = Actions.BuildToolBar(Client);
+    Panel = new THistoryPanel(Client, {Actions.N18, Actions.N19, Actions.N20, Actions.N21});
+    Panel->setGeometry(480, 0, 152, 532);
+    SB = new QStatusBar(Client);
+    SB->setObjectName("SB");
+    SB->setSizeGripEnabled(false);
+    SB->setGeometry(0, 532, ClientWidth, 14);
+    SB->setAutoFillBackground(true);
+
+    const std::pair<const char*, QPoint> labels[] = {
+        {"L1", {73, 470}}, {"L2", {353, 470}}, {"L3", {190, 470}}, {"DLLName1", {16, 500}}, {"DLLName2", {16, 515}}};
+    for (std::size_t i = 0; i < Labels.size(); ++i) {
+        auto* label = new QLabel(Client);
+        label->setObjectName(labels[i].first);
+        label->setFont(LabelFont(15));
+        label->move(labels[i].second);
+        Labels[i] = label;
+    }
+    Labels[2]->setText("Ходят:");
+    Labels[2]->setAlignment(Qt::AlignCenter);
+    Labels[2]->setFixedSize(45, 17);
+    CreateCoordinateLabels();
+
+    Controller = std::make_unique<TGameController>(*this, std::move(programFolder));
+    Controller->CommandLineGame = std::move(commandLineGame);
+    ConnectCommands();
+    Client->OnClick = [this](int x, int y) { Controller->FormClick(x, y); };
+    Client->OnMouseMove = [this](int x, int y) { Controller->FormMouseMove(x, y); };
+    Client->OnRepaintAll = [this] {
+        Client->ClearBackground();
+        DrawBoard();
+    };
+    connect(Panel->List(), &THistoryList::LineChosen, this,
+            [this](int line) { static_cast<void>(Controller->LVClick(line)); });
+}
+
+TF::~TF() {
+    // The players go first, while the window they were shown in still exists:
+    // every plug-in hears EndGame and is unloaded.
+    Controller.reset();
+}
+
+GameOutcome TF::FormShow() { return Controller->StartUp(); }
+
+QLabel* TF::Label(const char* name) const { return Client->findChild<QLabel*>(name); }
+
+void TF::CreateCoordinateLabels() {
+    for (int i = 0; i < 8; ++i) {
+        const QString letter(QChar('A' + i)), digit(QChar('1' + i));
+        const std::tuple<int, QString, QPoint> places[] = {{3 * i, letter, {35, 50 * i + 67}},
+                                                           {3 * i + 1, digit, {50 * i + 70, 30}},
+                                                           {3 * i + 2, letter, {455, 50 * i + 67}}};
+        for (const auto& [number, text, place] : places) {
+            auto* label = new QLabel(text, Client);
+            label->setObjectName(QString("LB%1").arg(number));
+            QFont font("Arial");
+            font.setStyleHint(QFont::SansSerif);
+            font.setPointSize(12);
+            label->setFont(font);
+            label->adjustSize();
+            label->move(place);
+        }
+    }
+}
+
+void TF::ConnectCommands() {
+    TGameController& game = *Controller;
+    connect(Actions.N4, &QAction::triggered, this, [&game] { game.N4Click(); });
+    connect(Actions.N9, &QAction::triggered, this, [this] { N9Click(); });
+    connect(Actions.N15, &QAction::triggered, this, [&game] { game.N15Click(); });
+    connect(Actions.N14, &QAction::triggered, this, [&game] { game.N14Click(); });
+    connect(Actions.N2, &QAction::triggered, this, [this] { close(); });
+    connect(Actions.N7, &QAction::triggered, this, [&game] { game.HintsToggled(); });
+    connect(Actions.N12, &QAction::triggered, this, [&game] { game.VisualisationToggled(); });
+    connect(Actions.N16, &QAction::triggered, this, [this] { N16Click(); });
+    connect(Actions.N8, &QAction::triggered, this, [this] { N8Click(); });
+    connect(Actions.N18, &QAction::triggered, this, [&game] { game.SB1Click(); });
+    connect(Actions.N19, &QAction::triggered, this, [&game] { game.SB2Click(); });
+    connect(Actions.N20, &QAction::triggered, this, [&game] { game.SB3Click(); });
+    connect(Actions.N21, &QAction::triggered, this, [&game] { game.SB4Click(); });
+    connect(Actions.N6, &QAction::triggered, this, [this] { N6Click(); });
+    // The shortcuts work wherever the focus is in the window, also with the
+    // history panel hidden: the actions belong to the window itself.
+    for (QAction* action : {Actions.N4, Actions.N9, Actions.N15, Actions.N14, Actions.N2, Actions.N7, Actions.N12,
+                            Actions.N11, Actions.N16, Actions.N8, Actions.N18, Actions.N19, Actions.N20,
+                            Actions.N21, Actions.N6})
+        addAction(action);
+}
+
+// --- Commands that belong to the window.
+
+void TF::SetClientWidth(int width) {
+    Client->setFixedSize(width, ClientHeight);
+    SB->setGeometry(0, 532, width, 14);
+}
+
+void TF::N16Click() {
+    if (Actions.N16->isChecked()) {
+        SetClientWidth(WidthWithPanel);
+        Panel->show();
+    } else {
+        Panel->hide();
+        SetClientWidth(WidthWithoutPanel);
+    }
+}
+
+void TF::N8Click() {
+    TSF dialog(this, *Controller, Messenger, *this);
+    if (Messenger.Exec(dialog) == QDialog::Accepted)
+        static_cast<void>(Controller->PlayersChanged());  // nothing follows here
+}
+
+void TF::N9Click() {
+    TSTF dialog(this, *Controller, Messenger, Assets);
+    Messenger.Exec(dialog);
+}
+
+void TF::N6Click() {
+    TAB dialog(this, Messenger, Assets);
+    Messenger.Exec(dialog);
+}
+
+// --- Drawing.
+
+QColor TF::Resolve(std::uint32_t value) const { return ResolveColour(value, QApplication::palette()); }
+
+void TF::DrawBoard() {
+    const ::BoardBlock& block = Controller->BoardBlock;
+    Client->DrawBoard(block.Cells, block.HintOverlay, block.SideToMove ? White : Black);
+}
+
+void TF::DrawDisc(int row, int column) {
+    Client->DrawDisc(row, column, Controller->BoardBlock.Cells[CellIndex(row, column)]);
+}
+
+void TF::DrawSideToMoveMarker() { Client->DrawSideToMoveMarker(Controller->BoardBlock.SideToMove ? White : Black); }
+void TF::DrawEmptySquare(int row, int column) { Client->DrawEmptySquare(row, column); }
+void TF::DrawHighlight(int row, int column) { Client->DrawHighlight(row, column); }
+
+void TF::SetBoardCursor(BoardCursor cursor) {
+    switch (cursor) {
+    case BoardCursor::Arrow: Client->setCursor(Qt::ArrowCursor); break;
+    case BoardCursor::HandPoint: Client->setCursor(Qt::PointingHandCursor); break;
+    case BoardCursor::NoEntry: Client->setCursor(Qt::ForbiddenCursor); break;
+    case BoardCursor::WhiteDisc: Client->setCursor(Assets.DiscCursor(White)); break;
+    case BoardCursor::BlackDisc: Client->setCursor(Assets.DiscCursor(Black)); break;
+    }
+}
+
+void TF::ApplyColours() {
+    Applied = Controller->Settings;
+    const QColor markup = Resolve(Applied.MarkupFontColour);
+    const QColor freeSpace = Resolve(Applied.FreeSpaceColour);
+    auto paintLabel = [&](QLabel* label) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, markup);
+        palette.setColor(QPalette::Window, freeSpace);
+        label->setPalette(palette);
+    };
+    for (QLabel* label : Labels)
+        paintLabel(label);
+    Panel->SetColours(Resolve(Applied.HistoryPanelColour), Resolve(Applied.HistoryFontColour));
+    QPalette status = SB->palette();
+    status.setColor(QPalette::Window, Resolve(Applied.StatusBarColour));
+    SB->setPalette(status);
+    QPalette toolbar = TB->palette();
+    toolbar.setColor(QPalette::Window, freeSpace);
+    TB->setPalette(toolbar);
+    Client->SetColours({freeSpace, Resolve(Applied.BoardColour)});
+    for (int n = 0; n < 24; ++n) {
+        QLabel* label = Label(QString("LB%1").arg(n).toLatin1().constData());
+        if (!label)
+            return;  // a window without its labels is not repainted either
+        paintLabel(label);
+    }
+    Client->ClearBackground();
+    DrawBoard();
+    update();
+}
+
+void TF::ShowScore(const std::string& whiteText, const std::string& blackText) {
+    Labels[0]->setText(QString::fromStdString(whiteText));
+    Labels[1]->setText(QString::fromStdString(blackText));
+    for (QLabel* label : {Labels[0], Labels[1]}) {
+        label->adjustSize();
+        if (label->isVisible())
+            label->repaint();
+    }
+}
+
+void TF::ShowPlayerLabel(CellValue colour, const std::string& text) {
+    QLabel* label = Labels[colour == White ? 3 : 4];
+    label->setText(QString::fromStdString(text));
+    label->adjustSize();
+}
+
+void TF::HistoryChanged() { Panel->ShowHistory(Controller->HistoryLines, Controller->HighlightedLine); }
+
+// --- Messages, dialogs and the event loop.
+
+MessageAnswer TF::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                              MessageButtons buttons) {
+    return Messenger.Ask(this, text, caption, icon, buttons);
+}
+
+std::optional<std::string> TF::AskGameFile(bool save) {
+    std::string& last = save ? LastSavePath : LastOpenPath;
+    const TFileQuestion question{save ? "Введите имя файла для сохранения игры" : "Выберите игру для открытия",
+                                 "Сохранённая игра Реверси (*.rvr)", "rvr", last, save};
+    std::optional<std::string> path = Messenger.ChooseFile(this, question);
+    if (path)
+        last = *path;
+    return path;
+}
+
+void TF::ShowBusyCursor() {
+    Panel->List()->setCursor(Qt::ForbiddenCursor);
+    Client->setCursor(Qt::WaitCursor);
+}
+
+void TF::HideBusyCursor() {
+    Panel->List()->setCursor(Qt::ArrowCursor);
+    Client->setCursor(Qt::ArrowCursor);
+}
+
+void TF::PumpMessages() { QCoreApplication::processEvents(); }
+
+void TF::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+bool TF::RunPlayerDialog() {
+    TSF dialog(this, *Controller, Messenger, *this);
+    return Messenger.Exec(dialog) == QDialog::Accepted;
+}
+
+void TF::RequestTerminate() {
+    Terminating = true;
+    // Ends the event loop once control is back there; before it runs, the
+    // caller of FormShow sees Ending instead.
+    QCoreApplication::exit(0);
+}
+
+void TF::closeEvent(QCloseEvent* event) {
+    if (!Controller->FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    // A turn loop still running below this close stops before its next move.
+    Terminating = true;
+    event->accept();
+}
+
+bool TF::event(QEvent* event) {
+    // The status bar is a child of the client area, so the long hints of the
+    // menu items and buttons are routed to it here.
+    if (event->type() == QEvent::StatusTip) {
+        SB->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+// --- Toggles.
+
+bool TF::IsToggleChecked(ViewToggle toggle) const { return Actions.Toggle(toggle)->isChecked(); }
+void TF::SetHintsChecked(bool checked) { Actions.N7->setChecked(checked); }
+void TF::RunToggleCommand(ViewToggle toggle) { Actions.Toggle(toggle)->trigger(); }

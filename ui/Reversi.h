@@ -1,0 +1,105 @@
+#pragma once
+// The main window TF: a thin Qt adapter of the game controller's view. It
+// owns the controller and everything the window shows: the board area, the
+// labels, the toolbar, the history panel and the status bar, at the client
+// positions of the design (632 x 546).
+
+#include "game/GameController.h"
+#include "game/GameView.h"
+#include "ui/Assets.h"
+#include "ui/ColourTarget.h"
+#include "ui/Commands.h"
+#include "ui/Messenger.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QLabel;
+class QStatusBar;
+class QToolBar;
+class TBoardArea;
+class THistoryPanel;
+
+class TF : public QMainWindow, public TGameView, public TColourTarget {
+public:
+    // programFolder ends with its separator; commandLineGame is the saved
+    // game named on the command line (empty: none).
+    TF(std::string programFolder, std::string commandLineGame);
+    ~TF() override;
+
+    // The first showing: sets the game up; Ending when the program is to end
+    // before its event loop runs (the player dialog was cancelled).
+    [[nodiscard]] GameOutcome FormShow();
+
+    TGameController& Game() { return *Controller; }
+    TMessenger Messenger;  // every box and dialog goes through here
+    TBoardArea& BoardArea() const { return *Client; }
+    THistoryPanel& HistoryPanel() const { return *Panel; }
+    const TCommands& Commands() const { return Actions; }
+    QStatusBar& StatusBar() const { return *SB; }
+    QLabel* Label(const char* name) const;
+
+    // --- TGameView
+    void DrawBoard() override;
+    void DrawDisc(int row, int column) override;
+    void DrawSideToMoveMarker() override;
+    void DrawEmptySquare(int row, int column) override;
+    void DrawHighlight(int row, int column) override;
+    void SetBoardCursor(BoardCursor cursor) override;
+    void ApplyColours() override;
+    void ShowScore(const std::string& whiteText, const std::string& blackText) override;
+    void ShowPlayerLabel(CellValue colour, const std::string& text) override;
+    void HistoryChanged() override;
+    MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
+                              MessageButtons buttons) override;
+    std::optional<std::string> AskGameFile(bool save) override;
+    void ShowBusyCursor() override;
+    void HideBusyCursor() override;
+    void PumpMessages() override;
+    void Pause(int milliseconds) override;
+    bool RunPlayerDialog() override;
+    void RequestTerminate() override;
+    bool IsTerminating() const override { return Terminating; }
+
+    // --- TToggleTarget
+    bool IsToggleChecked(ViewToggle toggle) const override;
+    void SetHintsChecked(bool checked) override;
+    void RunToggleCommand(ViewToggle toggle) override;
+
+    // --- TColourTarget
+    std::uint32_t AppliedFreeSpaceColour() const override { return Applied.FreeSpaceColour; }
+    std::uint32_t AppliedHistoryPanelColour() const override { return Applied.HistoryPanelColour; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void CreateCoordinateLabels();
+    void ConnectCommands();
+    void N16Click();
+    void N8Click();
+    void N9Click();
+    void N6Click();
+    void SetClientWidth(int width);
+    QColor Resolve(std::uint32_t value) const;
+
+    TAssets Assets;
+    TCommands Actions;
+    TBoardArea* Client;
+    QToolBar* TB;
+    THistoryPanel* Panel;
+    QStatusBar* SB;
+    std::array<QLabel*, 5> Labels{};  // L1, L2, L3, DLLName1, DLLName2
+    // The colours the window shows: those of the last ApplyColours, which a
+    // later read of the settings file does not change.
+    ::Settings Applied;
+    // The file names last chosen in the save and the open dialog.
+    std::string LastSavePath, LastOpenPath;
+    bool Terminating = false;
+    std::unique_ptr<TGameController> Controller;
+};

@@ -1,0 +1,28 @@
+// Flipfield: the program entry.
+
+#include "game/platform/ProgramFolder.h"
+#include "ui/Application.h"
+#include "ui/Reversi.h"
+
+#include <exception>
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    try {
+        // The first argument is a saved game to open; any further ones are
+        // ignored. It stays in the platform's own bytes, as file names do.
+        TF window(ProgramFolder(), argc > 1 ? argv[1] : "");
+        window.show();
+        // Without a window manager the window is not made active by itself,
+        // and its shortcuts would not fire.
+        window.activateWindow();
+        if (window.FormShow() == GameOutcome::Ending)
+            return 0;
+        app.exec();
+    } catch (const std::exception& error) {
+        ShowStartUpError(error.what());
+    } catch (...) {
+        ShowStartUpError("");
+    }
+    return 0;
+}

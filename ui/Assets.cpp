@@ -3,11 +3,15 @@
 #include "ui/AssetPainters.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImage>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QtMath>
 
+#include <functional>
+#include <map>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -28,6 +32,62 @@ QPixmap Paint(int w, int h, qreal ratio, Draw draw) {
     }
     return QPixmap::fromImage(std::move(image));
 }
+
+// An icon painted when it is asked for, at the pixel size asked, and kept:
+// nothing is drawn for sizes or ratios that no one shows. paint draws a
+// side x side logical square; a fixed design side (the command icons' 16)
+// is scaled to the size asked, a free one (0) is drawn at that size.
+class TPaintedIcon final : public QIconEngine {
+public:
+    using TPaint = std::function<void(QPainter&, int side)>;
+
+    TPaintedIcon(TPaint paint, int designSide, QList<QSize> sizes)
+        : PaintIcon(paint), DesignSide(designSide), Sizes(std::move(sizes)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const bool disabled = mode == QIcon::Disabled;
+        QPixmap& cached = Cache[{size.width(), size.height(), disabled}];
+        if (cached.isNull() && !size.isEmpty()) {
+            const int extent = qMin(size.width(), size.height());
+            const int side = DesignSide ? DesignSide : extent;
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate((size.width() - extent) / 2.0, (size.height() - extent) / 2.0);
+            painter.scale(qreal(extent) / side, qreal(extent) / side);
+            PaintIcon(painter, side);
+            if (disabled) {
+                // Faded grey, as toolkits show a command that cannot run.
+                painter.resetTransform();
+                painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+                painter.fillRect(image.rect(), QColor(0x9E, 0x9E, 0x9E));
+                painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                painter.fillRect(image.rect(), QColor(0, 0, 0, 140));
+            }
+            painter.end();
+            cached = QPixmap::fromImage(std::move(image));
+        }
+        return cached;
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal) override {
+        return pixmap(size, mode, state);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return Sizes; }
+    QIconEngine* clone() const override { return new TPaintedIcon(*this); }
+    QString key() const override { return QStringLiteral("TPaintedIcon"); }
+
+private:
+    TPaint PaintIcon;
+    int DesignSide;
+    QList<QSize> Sizes;
+    std::map<std::tuple<int, int, bool>, QPixmap> Cache;
+};
 
 // Discs of the board fill a 49 x 49 square, leaving the board colour around.
 void PaintBoardDisc(QPainter& painter, QPointF topLeft, bool black) {
@@ -147,16 +207,13 @@ TAssets::TAssets(qreal devicePixelRatio) : Ratio(devicePixelRatio) {
         const qreal cursorRatio = QGuiApplication::platformName() == QLatin1String("xcb") ? 1.0 : Ratio;
         Cursors[black] = QCursor(CursorPixmap(black, cursorRatio), 15, 15);
     }
-    // Each icon at 1x and 2x, and at the screen's ratio when that differs.
-    const qreal ratios[] = {1.0, 2.0, Ratio};
-    const int ratioCount = Ratio == 1.0 || Ratio == 2.0 ? 2 : 3;
     for (int index = 0; index < IconCount; ++index)
-        for (int r = 0; r < ratioCount; ++r)
-            Icons[index].addPixmap(Paint(16, 16, ratios[r], [index](QPainter& painter) { PaintCommandIcon(painter, index); }));
-    for (int size : IconSizes) {
-        Program.addPixmap(Paint(size, size, 1.0, [size](QPainter& painter) { PaintProgramIcon(painter, size); }));
-        SavedGame.addPixmap(Paint(size, size, 1.0, [size](QPainter& painter) { PaintSavedGameIcon(painter, size); }));
-    }
+        Icons[index] = QIcon(new TPaintedIcon([index](QPainter& p, int) { PaintCommandIcon(p, index); }, 16, {QSize(16, 16)}));
+    QList<QSize> sizes;
+    for (int size : IconSizes)
+        sizes.append(QSize(size, size));
+    Program = QIcon(new TPaintedIcon(PaintProgramIcon, 0, sizes));
+    SavedGame = QIcon(new TPaintedIcon(PaintSavedGameIcon, 0, sizes));
 }
 
 const QPixmap& TAssets::HintMark(CellValue colour, QColor boardColour) const {

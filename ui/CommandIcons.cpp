@@ -76,9 +76,18 @@ void Players(QPainter& p) {
     Style(p, Grey, GreyDark);  // the one behind
     p.drawEllipse(QPointF(11, 4.5), 2.5, 2.5);
     p.drawRoundedRect(QRectF(6.5, 8.5, 9, 10), 4, 4);
-    Style(p, Blue, Paper);  // the one in front, cut out from the other
-    p.drawEllipse(QPointF(5.5, 6), 3, 3);
-    p.drawRoundedRect(QRectF(0.5, 10, 10, 10), 4.5, 4.5);
+    // The one in front, with a clear pixel cut out around it so the two
+    // stay apart on light and dark toolbars alike.
+    const auto front = [&p] {
+        p.drawEllipse(QPointF(5.5, 6), 3, 3);
+        p.drawRoundedRect(QRectF(0.5, 10, 10, 10), 4.5, 4.5);
+    };
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    Style(p, Qt::black, Qt::black, 2.5);
+    front();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    Style(p, Blue, BlueDark);
+    front();
     p.restore();
 }
 
@@ -102,7 +111,7 @@ void Statistics(QPainter& p) {
     p.drawRect(QRectF(6.5, 2.5, 3, 12));
     Style(p, Amber, AmberDark);
     p.drawRect(QRectF(11.5, 5.5, 3, 9));
-    p.setPen(QPen(Ink, 1, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(GreyDark, 1, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QPointF(0, 15.5), QPointF(16, 15.5));
 }
 

@@ -1,0 +1,542 @@
+// The three dialogs, driven through their controls with every box and
+// chooser answered by the messenger's hooks, on a temporary program folder.
+#include "game/GameController.h"
+#include "game/platform/ProgramFolder.h"
+#include "game/tests/FakeView.h"
+#include "storage/SettingsFile.h"
+#include "storage/StatisticsFile.h"
+#include "ui/AboutBox.h"
+#include "ui/Assets.h"
+#include "ui/ColourTarget.h"
+#include "ui/Messenger.h"
+#include "ui/PlayerSelect.h"
+#include "ui/StatF.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+class TFakeColours : public TColourTarget {
+public:
+    std::uint32_t FreeSpace = 0x00112233;
+    std::uint32_t HistoryPanel = 0x00445566;
+    int Applies = 0;
+    std::uint32_t AppliedBoard = 0;  // the record's board colour at the last apply
+    TGameController* Game = nullptr;
+
+    std::uint32_t AppliedFreeSpaceColour() const override { return FreeSpace; }
+    std::uint32_t AppliedHistoryPanelColour() const override { return HistoryPanel; }
+    void ApplyColours() override {
+        ++Applies;
+        AppliedBoard = Game->Settings.BoardColour;
+    }
+};
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+template <class Widget>
+Widget* Child(QWidget& dialog, const char* name) {
+    auto* child = dialog.findChild<Widget*>(name);
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+std::string LabelText(QWidget& dialog, const char* name) { return Child<QLabel>(dialog, name)->text().toStdString(); }
+
+class DialogFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Temporary.isValid());
+        Folder = Temporary.path().toStdString() + "/";
+        Game = std::make_unique<TGameController>(View, Folder);
+        View.Controller = Game.get();
+        Colours.Game = Game.get();
+        Messenger.MessageHook = [this](const TMessage& message) {
+            Messages.push_back(message);
+            if (!Answers.empty()) {
+                const MessageAnswer answer = Answers.front();
+                Answers.pop_front();
+                return answer;
+            }
+            return message.Buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+        };
+        Messenger.FileHook = [this](const TFileQuestion& question) {
+            Questions.push_back(question);
+            return ChosenFile;
+        };
+        Messenger.ColourHook = [this](QColor) { return ChosenColour; };
+    }
+
+    // "sv.dat" as a previous run left it.
+    void WriteSettings(bool humanOne, const std::string& libraryOne, bool humanTwo, const std::string& libraryTwo,
+                       std::int32_t moveDelay = 400) {
+        BoardBlock block{};
+        block.Player1IsHuman = humanOne;
+        block.Player2IsHuman = humanTwo;
+        block.SaveWindowState = 1;
+        Settings settings;
+        settings.LibraryPath = {libraryOne, libraryTwo};
+        settings.MoveDelay = moveDelay;
+        settings.BoardColour = 0x00123456;
+        ASSERT_TRUE(SaveSettings(Folder, block, settings, View));
+    }
+
+    // A player dialog as the window shows it.
+    std::unique_ptr<TSF> OpenPlayers() {
+        auto dialog = std::make_unique<TSF>(nullptr, *Game, Messenger, Colours);
+        dialog->FormShow();
+        return dialog;
+    }
+
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> texts;
+        for (const TMessage& message : Messages)
+            texts.push_back(message.Text);
+        return texts;
+    }
+
+    QTemporaryDir Temporary;
+    std::string Folder;
+    TFakeView View;
+    std::unique_ptr<TGameController> Game;
+    TMessenger Messenger;
+    TFakeColours Colours;
+    std::vector<TMessage> Messages;
+    std::deque<MessageAnswer> Answers;  // empty: Yes to questions
+    std::vector<TFileQuestion> Questions;
+    std::optional<std::string> ChosenFile;
+    std::optional<QColor> ChosenColour;
+};
+
+using PlayerDialog = DialogFixture;
+
+TEST_F(PlayerDialog, OpeningFillsBothSidesFromTheFileAndTheLibraries) {
+    WriteSettings(false, SCRIPT_A_PATH, false, SCRIPT_B_PATH, 250);
+    Game->Settings.BoardColour = 0x00ABCDEF;
+    auto dialog = OpenPlayers();
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "ES")->text().toStdString(), "250");
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB12")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB22")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE1")->text().toStdString(), SCRIPT_A_PATH);
+    EXPECT_TRUE(Child<QLineEdit>(*dialog, "PE1")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>(*dialog, "SL2")->isEnabled());
+    EXPECT_EQ(LabelText(*dialog, "L1"), "Сложность (максимально 10) - 1");
+    EXPECT_EQ(LabelText(*dialog, "L2"), "Автор - Script");
+    EXPECT_EQ(LabelText(*dialog, "L8"), "Дата выпуска - 01/01/2024");
+    EXPECT_EQ(LabelText(*dialog, "L9"), "Версия - 0.1");
+    EXPECT_EQ(LabelText(*dialog, "L10"), "Билд - 1");
+    // The first two swatches show the window as it is, the rest the record
+    // as it was before the file was read into it again.
+    EXPECT_EQ(dialog->SwatchColour(1), Colours.FreeSpace);
+    EXPECT_EQ(dialog->SwatchColour(2), Colours.HistoryPanel);
+    EXPECT_EQ(dialog->SwatchColour(3), 0x00ABCDEFu);
+    EXPECT_EQ(Game->Settings.BoardColour, 0x00123456u);
+}
+
+TEST_F(PlayerDialog, OpeningWithoutTheStoredLibraryShowsTwoPersons) {
+    // What a first start without the default library looks like.
+    WriteSettings(true, "", false, Folder + "Alg.so", 1000);
+    auto dialog = OpenPlayers();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Не удалось загрузить настройки"});
+    EXPECT_EQ(Messages[0].Caption, "Ошибка");
+    EXPECT_EQ(Messages[0].Icon, MessageIcon::Error);
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB11")->isChecked());
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB21")->isChecked());
+    EXPECT_FALSE(Child<QLineEdit>(*dialog, "PE2")->isEnabled());
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "ES")->text().toStdString(), "400");
+
+    // "Сохранить" then stores two persons.
+    dialog->SBClick();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    BoardBlock block{};
+    Settings settings;
+    ASSERT_TRUE(LoadSettings(Folder, block, settings, View));
+    EXPECT_EQ(block.Player1IsHuman, 1);
+    EXPECT_EQ(block.Player2IsHuman, 1);
+    EXPECT_EQ(settings.MoveDelay, 400);
+}
+
+TEST_F(PlayerDialog, SaveChecksComeInOrderAndRefuseBeforeAnythingChanges) {
+    const std::string same = "Нельзя использовать одну и ту же библиотеку для разных игроков";
+    const std::string none = "Не выбрана библиотека с алгоритмом";
+    const std::string longest = "/" + std::string(514, 'a');  // 515 bytes: the field's limit
+    const std::string tooLong = longest + "b";
+    const struct {
+        const char* Name;
+        bool ComputerOne;
+        std::string PathOne;
+        bool ComputerTwo;
+        std::string PathTwo;
+        std::string Refusal;  // empty: saved
+    } cases[] = {
+        {"same library", true, SCRIPT_A_PATH, true, SCRIPT_A_PATH, same},
+        {"both paths empty", true, "", true, "", same},
+        {"player 1 without a path", true, "", false, "", none},
+        {"player 2 without a path", false, "", true, "", none},
+        {"same path refused before a long one", true, tooLong, true, tooLong, same},
+        {"path of 516 bytes", true, tooLong, false, "", "Путь к библиотеке длиннее 515 байт, файл настроек не может его сохранить: " + tooLong},
+        {"path of 515 bytes", true, longest, false, "", ""},
+        {"two libraries", true, SCRIPT_A_PATH, true, SCRIPT_B_PATH, ""},
+        {"a person's leftover path", false, "leftover", true, SCRIPT_B_PATH, ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Name);
+        WriteSettings(true, "", true, "", 400);
+        auto dialog = OpenPlayers();
+        Messages.clear();
+        Colours.Applies = 0;
+        Child<QRadioButton>(*dialog, test.ComputerOne ? "RB12" : "RB11")->setChecked(true);
+        Child<QRadioButton>(*dialog, test.ComputerTwo ? "RB22" : "RB21")->setChecked(true);
+        Child<QLineEdit>(*dialog, "PE1")->setText(QString::fromStdString(test.PathOne));
+        Child<QLineEdit>(*dialog, "PE2")->setText(QString::fromStdString(test.PathTwo));
+        Child<QLineEdit>(*dialog, "ES")->setText("1500");
+        const std::string fileBefore = FileBytes(Folder + "sv.dat");
+
+        dialog->SBClick();
+        if (!test.Refusal.empty()) {
+            EXPECT_EQ(MessageTexts(), std::vector<std::string>{test.Refusal});
+            EXPECT_NE(dialog->result(), QDialog::Accepted);
+            EXPECT_EQ(Colours.Applies, 0);
+            EXPECT_EQ(Game->Settings.MoveDelay, 400);
+            EXPECT_EQ(Game->BoardBlock.Player1IsHuman, 1);
+            EXPECT_EQ(FileBytes(Folder + "sv.dat"), fileBefore);
+            continue;
+        }
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(Colours.Applies, 1);
+        EXPECT_EQ(Game->BoardBlock.Player1IsHuman, !test.ComputerOne);
+        EXPECT_EQ(Game->BoardBlock.Player2IsHuman, !test.ComputerTwo);
+        EXPECT_EQ(Game->Settings.LibraryPath[0], test.ComputerOne ? test.PathOne : "");
+        EXPECT_EQ(Game->Settings.LibraryPath[1], test.ComputerTwo ? test.PathTwo : "");
+        EXPECT_EQ(Game->Settings.MoveDelay, 1500);
+        const std::string file = FileBytes(Folder + "sv.dat");
+        ASSERT_EQ(file.size(), std::size_t(SettingsFileSize));
+        EXPECT_EQ(file.substr(7, test.PathOne.size() + 1),
+                  test.ComputerOne ? test.PathOne + '\0' : std::string(test.PathOne.size() + 1, '\0'));
+    }
+}
+
+TEST_F(PlayerDialog, DelayFieldAcceptsZeroToSixtyThousandOnly) {
+    WriteSettings(true, "", true, "", 400);
+    auto dialog = OpenPlayers();
+    QLineEdit* delay = Child<QLineEdit>(*dialog, "ES");
+    const struct {
+        const char* Typed;
+        const char* Shown;
+    } cases[] = {
+        {"0", "0"}, {"60000", "60000"}, {"123", "123"},
+        {"60001", "400"}, {"-1", "400"}, {"", "400"}, {"12a", "400"}, {"99999999999", "400"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Typed);
+        delay->setText("7");  // a valid start, so every case is a change
+        Messages.clear();
+        delay->setText(test.Typed);
+        EXPECT_EQ(delay->text(), test.Shown);
+        const bool refused = std::string(test.Shown) != test.Typed;
+        // One message: the reset to "400" passes the check silently.
+        EXPECT_EQ(MessageTexts(), refused ? std::vector<std::string>{"Вы должны ввести число, лежащее между 0 и 60000"}
+                                          : std::vector<std::string>{});
+    }
+
+    // A stored pause outside the range is refused as the dialog opens.
+    Messages.clear();
+    WriteSettings(true, "", true, "", 70000);
+    auto opened = OpenPlayers();
+    EXPECT_EQ(Child<QLineEdit>(*opened, "ES")->text().toStdString(), "400");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Вы должны ввести число, лежащее между 0 и 60000"});
+}
+
+TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
+    WriteSettings(true, "", false, SCRIPT_B_PATH, 400);
+    auto dialog = OpenPlayers();
+    QLineEdit* path = Child<QLineEdit>(*dialog, "PE2");
+    ASSERT_EQ(path->text().toStdString(), SCRIPT_B_PATH);
+
+    ChosenFile = std::nullopt;  // the user cancels
+    Child<QPushButton>(*dialog, "SL2")->click();
+    ASSERT_EQ(Questions.size(), 1u);
+    EXPECT_EQ(Questions[0].Title, "Выберите библиотеку с алгоритмом");
+    EXPECT_EQ(Questions[0].Filter, "Библиотека с алгоритмом (*.so)");
+    EXPECT_EQ(Questions[0].DefaultSuffix, "so");
+    EXPECT_EQ(Questions[0].Path, SCRIPT_B_PATH);
+    EXPECT_FALSE(Questions[0].Save);
+    EXPECT_EQ(path->text().toStdString(), SCRIPT_B_PATH);
+
+    ChosenFile = MINIMAL_PATH;  // no information export
+    Child<QPushButton>(*dialog, "SL2")->click();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{std::string("Библиотека ") + MINIMAL_PATH +
+                                                       " не содержит алгоритм игры компьютера"});
+    EXPECT_TRUE(path->text().isEmpty());
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB22")->isChecked());
+    EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Script");  // the last library read
+
+    Messages.clear();
+    ChosenFile = Folder + "missing.so";
+    Child<QPushButton>(*dialog, "SL2")->click();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Не удалось загрузить библиотеку " + Folder + "missing.so"});
+
+    // The emptied path stops "Сохранить" until another library is chosen.
+    Messages.clear();
+    dialog->SBClick();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Не выбрана библиотека с алгоритмом"});
+    ChosenFile = TREESCAN_MODULE_PATH;
+    Child<QPushButton>(*dialog, "SL2")->click();
+    EXPECT_EQ(path->text().toStdString(), TREESCAN_MODULE_PATH);
+    EXPECT_EQ(LabelText(*dialog, "L6"), "Сложность (максимально 10) - 6");
+    EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Vestrin");
+}
+
+TEST_F(PlayerDialog, ClearThenCancelLeavesRecordAndFileUntouched) {
+    WriteSettings(false, SCRIPT_A_PATH, true, "", 1234);
+    auto dialog = OpenPlayers();
+    const Settings record = Game->Settings;
+    const BoardBlock block = Game->BoardBlock;
+    const std::string file = FileBytes(Folder + "sv.dat");
+
+    Answers = {MessageAnswer::No};
+    dialog->CLBClick();
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE1")->text().toStdString(), SCRIPT_A_PATH);
+
+    dialog->CLBClick();  // Yes
+    ASSERT_EQ(Messages.size(), 2u);
+    EXPECT_EQ(Messages[1].Text, "Вы действительно хотите очистить настройки?");
+    EXPECT_EQ(Messages[1].Caption, "Вопрос");
+    EXPECT_EQ(Messages[1].Buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB11")->isChecked());
+    EXPECT_TRUE(Child<QLineEdit>(*dialog, "PE1")->text().isEmpty());
+    EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB22")->isChecked());
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE2")->text().toStdString(), DefaultPluginPath(Folder));
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "ES")->text().toStdString(), "400");
+    EXPECT_TRUE(Child<QCheckBox>(*dialog, "CB1")->isChecked());
+    EXPECT_EQ(dialog->SwatchColour(1), 0x80000018u);
+    EXPECT_EQ(dialog->SwatchColour(3), 0x00008000u);
+    EXPECT_EQ(LabelText(*dialog, "L2"), "Автор - Script");  // not refreshed
+
+    Child<QPushButton>(*dialog, "CB")->click();
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(Game->Settings.LibraryPath, record.LibraryPath);
+    EXPECT_EQ(Game->Settings.MoveDelay, 1234);
+    EXPECT_EQ(Game->Settings.BoardColour, record.BoardColour);
+    EXPECT_EQ(Game->Settings.FreeSpaceColour, record.FreeSpaceColour);
+    EXPECT_EQ(Game->BoardBlock.Player1IsHuman, block.Player1IsHuman);
+    EXPECT_EQ(Game->BoardBlock.Player2IsHuman, block.Player2IsHuman);
+    EXPECT_EQ(Colours.Applies, 0);
+    EXPECT_EQ(FileBytes(Folder + "sv.dat"), file);
+}
+
+QColor FrameColour(TSF& dialog, const char* name) {
+    return Child<QWidget>(dialog, name)->palette().color(QPalette::Window);
+}
+
+void MoveOver(QWidget* widget) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), widget->mapToGlobal(QPointF(5, 5)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+TEST_F(PlayerDialog, SwatchFramesFollowTheMouseAndColoursWaitForSave) {
+    WriteSettings(true, "", true, "", 400);
+    auto dialog = OpenPlayers();
+    const QColor hover(int(dialog->CurrentHoverColour() & 0xFF), int(dialog->CurrentHoverColour() >> 8 & 0xFF),
+                       int(dialog->CurrentHoverColour() >> 16 & 0xFF));
+    MoveOver(Child<QWidget>(*dialog, "S1"));
+    EXPECT_EQ(FrameColour(*dialog, "P1"), hover);
+    MoveOver(Child<QWidget>(*dialog, "S2"));
+    EXPECT_EQ(FrameColour(*dialog, "P1"), QColor(Qt::black));
+    EXPECT_EQ(FrameColour(*dialog, "P2"), hover);
+    MoveOver(Child<QWidget>(*dialog, "GB3"));
+    for (const char* frame : {"P1", "P2", "P3", "P4", "P5", "P6"})
+        EXPECT_EQ(FrameColour(*dialog, frame), QColor(Qt::black)) << frame;
+
+    const std::uint32_t before = Game->Settings.BoardColour;
+    ChosenColour = QColor(1, 2, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Child<QWidget>(*dialog, "S3"), &press);
+    EXPECT_EQ(dialog->SwatchColour(3), 0x00030201u);
+    EXPECT_EQ(Game->Settings.BoardColour, before);
+    ChosenColour = std::nullopt;  // cancelled: nothing changes
+    QApplication::sendEvent(Child<QWidget>(*dialog, "S3"), &press);
+    EXPECT_EQ(dialog->SwatchColour(3), 0x00030201u);
+
+    dialog->SBClick();
+    EXPECT_EQ(Game->Settings.BoardColour, 0x00030201u);
+    EXPECT_EQ(Colours.AppliedBoard, 0x00030201u);
+}
+
+using StatisticsDialog = DialogFixture;
+
+TEST_F(StatisticsDialog, NoFileReadsAsZerosAndAnEmptyBoard) {
+    TAssets assets;
+    TSTF dialog(nullptr, *Game, Messenger, assets);
+    Game->Settings.BoardColour = 0x000000FF;  // red: the colour now, not the game's
+    dialog.FormShow();
+    const std::pair<const char*, const char*> texts[] = {
+        {"L1", "Белые победили (0:0)"}, {"L2", "Чёрные победили (0:0)"}, {"L3", "Человек: 0"},
+        {"L4", "Компьютер: 0"},         {"L6", "Человек: 0"},            {"L7", "Компьютер: 0"},
+        {"L8", "Ничьих: 0"},            {"L9", "Белые: Человек - 0"},    {"L10", "Чёрные: Человек - 0"},
+        {"L11", "Всего было сыграно: 0"},
+    };
+    for (const auto& [name, text] : texts)
+        EXPECT_EQ(LabelText(dialog, name), text) << name;
+    const QImage picture = Child<QLabel>(dialog, "P3")->pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(145, 145));
+    for (const QPoint grid : {QPoint(0, 0), QPoint(144, 144), QPoint(18, 70), QPoint(70, 126)})
+        EXPECT_EQ(picture.pixelColor(grid), QColor(Qt::black)) << grid.x() << "," << grid.y();
+    for (const QPoint inside : {QPoint(1, 1), QPoint(9, 27), QPoint(143, 143)})
+        EXPECT_EQ(picture.pixelColor(inside), QColor(Qt::red)) << inside.x() << "," << inside.y();
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(StatisticsDialog, ComputerWinFortyToTwentyFourAndClearing) {
+    Statistics stored;
+    stored.WhiteRecordWhite = 40;
+    stored.WhiteRecordBlack = 24;
+    stored.BlackRecordWhite = 20;
+    stored.BlackRecordBlack = 44;
+    stored.WhiteWinsComputer = 1;
+    stored.BlackWinsHuman = 2;
+    stored.Draws = 3;
+    stored.LastWhiteDiscs = 40;
+    stored.LastBlackDiscs = 24;
+    stored.LastWhiteHuman = 0;
+    stored.LastBlackHuman = 1;
+    stored.LastBoard[0 * 8 + 1] = Black;  // x 0, y 1: left column, second cell down
+    stored.LastBoard[1 * 8 + 0] = White;  // x 1, y 0: top row, second cell across
+    WriteStatistics(Folder, stored);
+
+    TAssets assets;
+    TSTF dialog(nullptr, *Game, Messenger, assets);
+    dialog.FormShow();
+    EXPECT_EQ(LabelText(dialog, "L9"), "Белые: Компьютер - 40");
+    EXPECT_EQ(LabelText(dialog, "L10"), "Чёрные: Человек - 24");
+    EXPECT_EQ(LabelText(dialog, "L1"), "Белые победили (40:24)");
+    EXPECT_EQ(LabelText(dialog, "L2"), "Чёрные победили (20:44)");
+    EXPECT_EQ(LabelText(dialog, "L4"), "Компьютер: 1");
+    EXPECT_EQ(LabelText(dialog, "L6"), "Человек: 2");
+    EXPECT_EQ(LabelText(dialog, "L11"), "Всего было сыграно: 6");
+    const QImage picture = Child<QLabel>(dialog, "P3")->pixmap().toImage();
+    EXPECT_LT(qGray(picture.pixel(9, 27)), 80);    // the black disc
+    EXPECT_GT(qGray(picture.pixel(27, 9)), 180);   // the white disc
+    EXPECT_EQ(picture.pixelColor(27, 27), QColor(0, 0x80, 0));  // empty, the default board colour
+
+    Answers = {MessageAnswer::No};
+    Child<QPushButton>(dialog, "BCL")->click();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, "Вы действительно хотите очистить статистику?");
+    EXPECT_EQ(Messages[0].Caption, "Подтверждение");
+    EXPECT_EQ(Messages[0].Buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(std::filesystem::exists(Folder + "stat.dat"));
+    EXPECT_EQ(LabelText(dialog, "L9"), "Белые: Компьютер - 40");
+
+    Child<QPushButton>(dialog, "BCL")->click();  // Yes
+    EXPECT_FALSE(std::filesystem::exists(Folder + "stat.dat"));
+    EXPECT_EQ(LabelText(dialog, "L9"), "Белые: Человек - 0");
+    EXPECT_EQ(LabelText(dialog, "L11"), "Всего было сыграно: 0");
+}
+
+class AboutBox : public DialogFixture {
+protected:
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+    TAssets Assets;
+};
+
+TEST_F(AboutBox, MemoryLinesShowTheRealFiguresInTheUsersLocale) {
+    const struct {
+        std::uint64_t Total, Free;
+        QLocale Locale;
+        const char* TotalLine;
+        const char* FreeLine;
+    } cases[] = {
+        {512ull << 20, 128ull << 20, QLocale(QLocale::Russian, QLocale::Russia), "536870912 байт",
+         "134217728 байт (25,00 %)"},
+        {512ull << 20, 128ull << 20, QLocale(QLocale::English, QLocale::UnitedStates), "536870912 байт",
+         "134217728 байт (25.00 %)"},
+        // Beyond what 32 bits count.
+        {8ull << 30, 6ull << 30, QLocale(QLocale::Russian, QLocale::Russia), "8589934592 байт",
+         "6442450944 байт (75,00 %)"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.FreeLine);
+        QLocale::setDefault(test.Locale);
+        TAB box(nullptr, Messenger, Assets);
+        box.ReadMemory = [&test](TPhysicalMemory& memory) {
+            memory = {test.Total, test.Free};
+            return true;
+        };
+        box.FormShow();  // filled at once, not a tick later
+        EXPECT_EQ(LabelText(box, "L4"), test.TotalLine);
+        EXPECT_EQ(LabelText(box, "L5"), test.FreeLine);
+        const QTimer* refresh = box.findChild<QTimer*>();
+        ASSERT_NE(refresh, nullptr);
+        EXPECT_TRUE(refresh->isActive());
+        EXPECT_EQ(refresh->interval(), 1000);
+    }
+}
+
+TEST_F(AboutBox, LinksLightUpOneAtATimeAndOpenTheirTargets) {
+    TAB box(nullptr, Messenger, Assets);
+    std::vector<QUrl> opened;
+    box.OpenUrl = [&opened](const QUrl& url) { opened.push_back(url); };
+    QLabel* mail = Child<QLabel>(box, "L2");
+    QLabel* web = Child<QLabel>(box, "L3");
+    const auto look = [](QLabel* link) {
+        return std::make_pair(link->palette().color(QPalette::WindowText), link->font().underline());
+    };
+    const auto rest = std::make_pair(QColor(Qt::blue), false);
+    const auto lit = std::make_pair(QColor(Qt::red), true);
+    EXPECT_EQ(look(mail), rest);
+
+    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+    QApplication::sendEvent(mail, &enter);
+    EXPECT_EQ(look(mail), lit);
+    QApplication::sendEvent(mail, &leave);
+    QApplication::sendEvent(web, &enter);
+    EXPECT_EQ(look(mail), rest);
+    EXPECT_EQ(look(web), lit);
+
+    for (QLabel* link : {mail, web}) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), link->mapToGlobal(QPointF(2, 2)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(link, &release);
+    }
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], QUrl(QString("mailto:") + FLIPFIELD_AUTHOR_EMAIL));
+    EXPECT_EQ(mail->text().toStdString(), FLIPFIELD_AUTHOR_EMAIL);
+    EXPECT_EQ(opened[1], QUrl(FLIPFIELD_WEB_SITE));
+    EXPECT_EQ(web->text().toStdString(), FLIPFIELD_WEB_SITE);
+}
+
+TEST_F(AboutBox, VersionIsFourNumbersWithTheBuildDate) {
+    EXPECT_EQ(TAB::FourPartVersion("1.0.0"), "1.0.0.0");
+    EXPECT_EQ(TAB::FourPartVersion("2.1.3.7"), "2.1.3.7");
+    TAB box(nullptr, Messenger, Assets);
+    EXPECT_EQ(LabelText(box, "Version"),
+              "Версия: " + TAB::FourPartVersion(FLIPFIELD_VERSION).toStdString() + " (билд - " FLIPFIELD_BUILD_DATE ")");
+}
+
+}  // namespace

@@ -43,22 +43,6 @@ NodeRef TGameTree::BuildNode(Bits own, Bits opp) {
     return ref;
 }
 
-void TGameTree::FreeSubtree(NodeRef node, int levels) {
-    std::uint8_t* p = At(node);
-    if (levels >= 2) {
-        if (MoveCount(p) == 0) {
-            const NodeRef child = LoadRef(p + 1);
-            if (MoveCount(At(child)) == 0)
-                FreeNode(child);
-            else
-                FreeSubtree(child, levels - 1);
-        } else {
-            for (TRecordWalk walk(p); !walk.AtEnd(); walk.Next()) FreeSubtree(LoadRef(walk.Record()), levels - 1);
-        }
-    }
-    FreeNode(node);
-}
-
 void TGameTree::FreeAlongCursors(NodeRef node, int ply) {
     std::uint8_t* p = At(node);
     const int levels = DepthBound - ply;
@@ -76,24 +60,60 @@ void TGameTree::FreeAlongCursors(NodeRef node, int ply) {
                 if (walk.Index() == c)
                     FreeAlongCursors(child, ply + 1);
                 else
-                    FreeSubtree(child, walk.Index() > c ? levels : levels + 1);
+                    CutOffSubtree(child, walk.Index() > c ? levels : levels + 1);
             }
         }
     }
     FreeNode(node);
 }
 
-void TGameTree::FreeAll() {
-    if (RootNode == NoNode) return;
-    if (RootFinished)
-        FreeNode(RootNode);  // its own pass-child is never built
+void TGameTree::CutOffSubtree(NodeRef node, int levels) {
+    if (levels == 1)
+        FreeNode(node);
     else
-        FreeAlongCursors(RootNode, RootPly);
+        CutOffs.push_back({node, levels});
+}
+
+// Depth first from the top of the stack: a node's children are stacked
+// before it is freed.
+bool TGameTree::FreeCutOff(std::size_t maxNodes) {
+    for (std::size_t freed = 0; !CutOffs.empty() && freed < maxNodes; ++freed) {
+        const TCutOff top = CutOffs.back();
+        CutOffs.pop_back();
+        std::uint8_t* p = At(top.Node);
+        if (top.Levels >= 2) {
+            if (MoveCount(p) == 0) {
+                const NodeRef child = LoadRef(p + 1);
+                CutOffs.push_back({child, MoveCount(At(child)) == 0 ? 1 : top.Levels - 1});
+            } else {
+                for (TRecordWalk walk(p); !walk.AtEnd(); walk.Next())
+                    CutOffs.push_back({LoadRef(walk.Record()), top.Levels - 1});
+            }
+        }
+        FreeNode(top.Node);
+    }
+    return !CutOffs.empty();
+}
+
+void TGameTree::FreeAll() {
+    if (RootNode != NoNode) {
+        if (RootFinished)
+            FreeNode(RootNode);  // its own pass-child is never built
+        else
+            FreeAlongCursors(RootNode, RootPly);
+        RootNode = NoNode;
+    }
+    while (FreeCutOff(std::size_t(-1))) {
+    }
+}
+
+void TGameTree::Drop() {
     RootNode = NoNode;
+    CutOffs.clear();
+    Nodes.Reset();
 }
 
 void TGameTree::Restart(const Position& position, Colour side) {
-    FreeAll();
     WorkBoard = position;
     RootPly = side;
     Rebuild();
@@ -101,8 +121,7 @@ void TGameTree::Restart(const Position& position, Colour side) {
 
 void TGameTree::Rebuild() {
     ++Generation;
-    FreeAll();
-    Nodes.Reset();
+    Drop();
     ResumeCursors.fill(0);
     CursorsReset = true;
     RootFinished = false;
@@ -113,9 +132,6 @@ void TGameTree::Rebuild() {
     assert(settled);
 }
 
-// A root that is a pass node gives way to its pass-child, built here when
-// the search has not got to it yet, so that the side to move at the root
-// can move unless the game is over.
 bool TGameTree::SettleRoot() {
     std::uint8_t* root = At(RootNode);
     if (RootFinished || MoveCount(root) > 0) return true;
@@ -160,7 +176,7 @@ void TGameTree::AdvanceRoot(int s) {
         else if (i == c)
             FreeAlongCursors(child, rootPly + 1);
         else
-            FreeSubtree(child, i > c ? levels : levels + 1);
+            CutOffSubtree(child, i > c ? levels : levels + 1);
     }
     if (s != c) ResumeCursors.fill(0);
     FreeNode(RootNode);

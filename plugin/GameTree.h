@@ -82,9 +82,25 @@ public:
     // The same for the position of the discs own (to move) and opp.
     NodeRef BuildNode(Bits own, Bits opp);
     void FreeNode(NodeRef node) { Nodes.Free(node, StoredNodeBytes(At(node))); }
-    void FreeSubtree(NodeRef node, int levels);
+    // Frees the nodes on the paused path from node at ply; the subtrees
+    // beside it are cut off (below).
     void FreeAlongCursors(NodeRef node, int ply);
+    // Frees the tree and everything cut off, node by node.
     void FreeAll();
+    // Forgets the tree and everything cut off at once, without reading a
+    // node; the pool keeps its chunks.
+    void Drop();
+
+    // Subtrees cut off the tree, with their levels, waiting to be freed:
+    // a cut takes as long as the root has moves, and the search thread
+    // frees them in slices between its pause points.
+    struct TCutOff {
+        NodeRef Node;
+        int Levels;
+    };
+    const std::vector<TCutOff>& CutOff() const { return CutOffs; }
+    // Frees up to about maxNodes cut-off nodes; whether any are left.
+    bool FreeCutOff(std::size_t maxNodes);
 
     // A tree of just the root for position with side to move.
     void Restart(const Position& position, Colour side);
@@ -105,7 +121,10 @@ private:
     bool SettleRoot();
     bool Reachable(NodeRef node, int ply, int bound) const;
 
+    void CutOffSubtree(NodeRef node, int levels);
+
     TNodePool Nodes;
+    std::vector<TCutOff> CutOffs;  // a stack
     // The records of the node being built, with room for the flip writer's
     // overrun.
     std::array<std::uint8_t, MaxNodeBytes + 16> RecordScratch;

@@ -1,88 +1,48 @@
 #include "plugin/NodePool.h"
 
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <new>
 
 namespace treescan {
 
 TNodePool::TNodePool(std::size_t budgetBytes)
-    : MaxChunkCount(std::clamp<std::size_t>(budgetBytes / ChunkBytes, 1, MaxChunks - 1)) {
-    FreeHeads.fill(NoNode);
-}
-
-NodeRef TNodePool::Allocate(int size) {
-    assert(size >= PassNodeBytes && size <= MaxNodeBytes);
-    NodeRef ref = Pop(size);
-    if (ref == NoNode && Top + std::uint32_t(size) <= End) {
-        ref = Top;
-        Top += std::uint32_t(size);
-    }
-    if (ref == NoNode) ref = Split(size);
-    if (ref == NoNode) ref = Carve(size);
-    if (ref == NoNode) return NoNode;
-    Live += std::size_t(size);
-    ++Nodes;
-    return ref;
-}
+    : MaxChunkCount(std::clamp<std::size_t>(budgetBytes / ChunkBytes, 1, MaxChunks - 1)) {}
 
 void TNodePool::Free(NodeRef ref, int size) {
     assert(Nodes > 0 && Live >= std::size_t(size));
     Live -= std::size_t(size);
     --Nodes;
-    Push(ref, size);
+    const std::uint32_t chunk = ref >> ChunkShift;
+    assert(ChunkLive[chunk] >= std::uint32_t(size));
+    if ((ChunkLive[chunk] -= std::uint32_t(size)) != 0) return;
+    if (Top < End && chunk == Current)
+        Top = chunk << ChunkShift;  // nothing live before the carving position
+    else
+        EmptyChunks.push_back(chunk);
 }
 
-// Moves on to the next chunk, taking a new one while the budget allows.
-NodeRef TNodePool::Carve(int size) {
-    const std::size_t next = Chunks.empty() ? 0 : CurrentChunk + 1;
-    if (next >= Chunks.size()) {
-        if (Chunks.size() >= MaxChunkCount) return NoNode;
+// Carving goes on in a chunk emptied by frees, else in a new one while the
+// budget allows. (A current chunk that empties is rewound in Free.)
+bool TNodePool::NextChunk() {
+    std::uint32_t next;
+    if (!EmptyChunks.empty()) {
+        next = EmptyChunks.back();
+        EmptyChunks.pop_back();
+    } else {
+        if (Chunks.size() >= MaxChunkCount) return false;
         std::unique_ptr<std::uint8_t[], TChunkFree> chunk(
             static_cast<std::uint8_t*>(::operator new(ChunkBytes, std::align_val_t(ChunkBytes), std::nothrow)));
-        if (!chunk) return NoNode;
+        if (!chunk) return false;
+        next = std::uint32_t(Chunks.size());
         Base.push_back(chunk.get());
         Chunks.push_back(std::move(chunk));
+        ChunkLive.push_back(0);
     }
-    // The rest of the old chunk stays usable as a free block.
-    if (End - Top >= std::uint32_t(PassNodeBytes)) Push(Top, int(std::min<std::uint32_t>(End - Top, MaxNodeBytes)));
-    CurrentChunk = next;
-    Top = std::uint32_t(next << ChunkShift);
+    Current = next;
+    Top = next << ChunkShift;
     End = Top + std::uint32_t(ChunkBytes);
-    const NodeRef ref = Top;
-    Top += std::uint32_t(size);
-    return ref;
-}
-
-NodeRef TNodePool::Split(int size) {
-    // The smallest listed block that leaves a usable rest.
-    for (int from = size + PassNodeBytes; from <= MaxNodeBytes;) {
-        const int word = from / 64;
-        const std::uint64_t bits = FreeSizes[std::size_t(word)] & (~std::uint64_t{0} << (from % 64));
-        if (bits) {
-            const int bigger = word * 64 + std::countr_zero(bits);
-            const NodeRef ref = Pop(bigger);
-            Push(ref + std::uint32_t(size), bigger - size);
-            return ref;
-        }
-        from = (word + 1) * 64;
-    }
-    return NoNode;
-}
-
-void TNodePool::Push(NodeRef ref, int size) {
-    StoreRef(At(ref), FreeHeads[std::size_t(size)]);
-    FreeHeads[std::size_t(size)] = ref;
-    FreeSizes[std::size_t(size) / 64] |= std::uint64_t{1} << (size % 64);
-}
-
-NodeRef TNodePool::Pop(int size) {
-    const NodeRef ref = FreeHeads[std::size_t(size)];
-    if (ref == NoNode) return NoNode;
-    FreeHeads[std::size_t(size)] = LoadRef(At(ref));
-    if (FreeHeads[std::size_t(size)] == NoNode) FreeSizes[std::size_t(size) / 64] &= ~(std::uint64_t{1} << (size % 64));
-    return ref;
+    return true;
 }
 
 void TNodePool::TChunkFree::operator()(std::uint8_t* chunk) const {
@@ -90,20 +50,19 @@ void TNodePool::TChunkFree::operator()(std::uint8_t* chunk) const {
 }
 
 void TNodePool::Reset() {
-    assert(Nodes == 0);
-    FreeHeads.fill(NoNode);
-    FreeSizes.fill(0);
-    Live = 0;
-    CurrentChunk = 0;
+    Live = Nodes = 0;
+    std::fill(ChunkLive.begin(), ChunkLive.end(), 0u);
+    EmptyChunks.clear();
+    for (std::uint32_t chunk = std::uint32_t(Chunks.size()); chunk-- > 0;) EmptyChunks.push_back(chunk);
+    Current = 0;
     Top = End = 0;
-    if (!Chunks.empty()) End = std::uint32_t(ChunkBytes);
 }
 
 void TNodePool::Release() {
-    Reset();
     Chunks.clear();
     Base.clear();
-    Top = End = 0;
+    ChunkLive.clear();
+    Reset();
 }
 
 }  // namespace treescan

@@ -7,6 +7,10 @@
 
 namespace treescan {
 
+// Cut-off nodes freed between two looks at the pause request: well under a
+// millisecond.
+constexpr std::size_t CutOffSlice = 4096;
+
 std::size_t MemoryBudgetFrom(const char* text) {
     if (!text || !*text) return DefaultMemoryBudget;
     std::size_t mebibytes = 0;
@@ -103,7 +107,7 @@ void TTreescan::EndGame() {
     PauseRequest = 1;
     Notify();
     if (SearchThread.joinable()) SearchThread.join();
-    Tree.FreeAll();
+    Tree.Drop();  // all at once: the nodes are not read
     Tree.Pool().Release();
     Playing = false;
 }
@@ -136,8 +140,13 @@ void TTreescan::SearchThreadMain() {
     while (!stopped && Tree.BoundReachable()) {
         for (;;) {
             // A walk starts with a pause point: a request made while the
-            // thread was held, before it ran again, is met here.
-            const TGameTree::TWalk walk = pauseRequested() ? TGameTree::TWalk::Paused : ExtendTree(Tree, pauseRequested);
+            // thread was held, before it ran again, is met here. What the
+            // host cut off is freed first, in slices between pause points.
+            TGameTree::TWalk walk = TGameTree::TWalk::Paused;
+            if (!pauseRequested()) {
+                if (Tree.FreeCutOff(CutOffSlice)) continue;
+                walk = ExtendTree(Tree, pauseRequested);
+            }
             if (walk == TGameTree::TWalk::Complete) break;
             if (StopRequest) {
                 stopped = true;

@@ -86,7 +86,7 @@ int main() {
 
     // Pauses at random moments while the search thread builds up to ply 10
     // from the start, in a pool large enough for all of it.
-    TTreescan engine({0, 0, 0, 0}, MaxMemoryBudgetMiB * MiB, 1);
+    TTreescan engine({0, 0, 0}, MaxMemoryBudgetMiB * MiB, 1);
     std::uint8_t board[64];
     StartPosition().ToBoard(board);
     engine.InitBoard(Black, board);

@@ -50,10 +50,17 @@ void ExpectSoundTree(TTreescan& engine, std::size_t budget) {
     });
 }
 
-void ExpectNothingHeld(TTreescan& engine) {
+// Ends the game. The pool's counts are checked against every node the tree
+// and its cut-offs hold while there is a tree; then it is dropped whole, and
+// nothing may be left, not even the memory.
+void EndAndExpectNothingHeld(TTreescan& engine, std::size_t budget) {
+    ExpectSoundTree(engine, budget);
+    engine.EndGame();
     engine.Inspect([](const TGameTree& tree) {
         EXPECT_EQ(tree.Pool().LiveNodes(), 0u);
         EXPECT_EQ(tree.Pool().LiveBytes(), 0u);
+        EXPECT_EQ(tree.Pool().ReservedBytes(), 0u);
+        EXPECT_TRUE(tree.CutOff().empty());
     });
 }
 
@@ -97,8 +104,7 @@ TEST(Engine, RandomInterleavingsKeepTheTreeSoundAndLoseNoNode) {
                 ExpectSoundTree(engine, c.Budget);
                 break;
             case 2:
-                engine.EndGame();
-                ExpectNothingHeld(engine);
+                EndAndExpectNothingHeld(engine, c.Budget);
                 engine.StartGame(host.Side);
                 break;
             default:
@@ -109,9 +115,7 @@ TEST(Engine, RandomInterleavingsKeepTheTreeSoundAndLoseNoNode) {
             }
             if (::testing::Test::HasFailure()) return;
         }
-        ExpectSoundTree(engine, c.Budget);
-        engine.EndGame();
-        ExpectNothingHeld(engine);
+        EndAndExpectNothingHeld(engine, c.Budget);
     }
 }
 
@@ -166,10 +170,8 @@ TEST(Engine, WholeGamesAgainstAnEngineAndARandomMover) {
         int discs = 0;
         for (std::uint8_t cell : host.Board) discs += cell != Empty;
         EXPECT_GT(discs, 4);
-        white.EndGame();
-        black.EndGame();
-        ExpectNothingHeld(white);
-        ExpectNothingHeld(black);
+        EndAndExpectNothingHeld(white, 8 * MiB);
+        EndAndExpectNothingHeld(black, 8 * MiB);
     }
 }
 
@@ -193,8 +195,7 @@ TEST(Engine, ATightBudgetParksTheSearchAndTheGameGoesOn) {
         if (host.Side == White) ExpectSoundTree(engine, 2 * MiB);
     }
     EXPECT_TRUE(parked);
-    engine.EndGame();
-    ExpectNothingHeld(engine);
+    EndAndExpectNothingHeld(engine, 2 * MiB);
 }
 
 TEST(Engine, TheFourEqualStartMovesAreAllChosen) {
@@ -248,8 +249,7 @@ TEST(Engine, CallsOutsideTheContractFollowTheHostsBoard) {
         EngineMoves(engine, host);
         ExpectSoundTree(engine, 8 * MiB);
     }
-    engine.EndGame();
-    ExpectNothingHeld(engine);
+    EndAndExpectNothingHeld(engine, 8 * MiB);
 }
 
 // Asked to move without a move, the engine answers no move at once: with

@@ -227,7 +227,7 @@ TEST(GameTree, DeepPliesStopAtTheLastCursor) {
 }
 
 TEST(GameTree, OutOfRoomLeavesTheNodeUnexpandedAndTheTreeSound) {
-    TGameTree tree(TNodePool::ChunkBytes);  // one chunk
+    TGameTree tree(4 * TNodePool::ChunkBytes);
     tree.Restart(StartPosition(), White);
     const auto noPause = [] { return false; };
     TGameTree::TWalk walk = TGameTree::TWalk::Complete;
@@ -236,17 +236,23 @@ TEST(GameTree, OutOfRoomLeavesTheNodeUnexpandedAndTheTreeSound) {
         if (walk == TGameTree::TWalk::Complete) ++tree.DepthBound;
     }
     EXPECT_EQ(walk, TGameTree::TWalk::OutOfRoom);
-    EXPECT_LE(tree.Pool().ReservedBytes(), TNodePool::ChunkBytes);
+    EXPECT_LE(tree.Pool().ReservedBytes(), 4 * TNodePool::ChunkBytes);
     EXPECT_EQ(CheckTree(tree).Fault, "");
-    // Playing on cuts the tree and the pass goes on from the cursors.
+    // Playing on cuts the tree; once what was cut off is freed, the pass
+    // goes on from the cursors in the chunks that emptied.
     ApplyMove(tree.WorkBoard, MoveOf(RecordAt(tree.At(tree.RootNode), 2)), White);
     tree.AdvanceRoot(2);
+    EXPECT_FALSE(tree.CutOff().empty());
+    EXPECT_EQ(CheckTree(tree).Fault, "");
+    EXPECT_TRUE(tree.FreeCutOff(1000));
+    EXPECT_EQ(CheckTree(tree).Fault, "");  // halfway
+    EXPECT_FALSE(tree.FreeCutOff(std::size_t(-1)));
     EXPECT_EQ(CheckTree(tree).Fault, "");
     const std::size_t live = tree.Pool().LiveNodes();
     while ((walk = ExtendTree(tree, noPause)) == TGameTree::TWalk::Complete) ++tree.DepthBound;
     EXPECT_EQ(walk, TGameTree::TWalk::OutOfRoom);
     EXPECT_GT(tree.Pool().LiveNodes(), live);
-    EXPECT_LE(tree.Pool().ReservedBytes(), TNodePool::ChunkBytes);
+    EXPECT_LE(tree.Pool().ReservedBytes(), 4 * TNodePool::ChunkBytes);
     EXPECT_EQ(CheckTree(tree).Fault, "");
 }
 

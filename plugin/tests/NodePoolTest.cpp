@@ -1,4 +1,5 @@
-// The node pool: exact sizes, reuse after frees, the budget as a hard cap.
+// The node pool: exact sizes carved in order, emptied chunks carved again,
+// the budget as a hard cap.
 #include "plugin/NodePool.h"
 
 #include <gtest/gtest.h>
@@ -9,27 +10,36 @@
 namespace treescan {
 namespace {
 
-TEST(NodePool, BlocksAreExactAndReusedAfterFree) {
+TEST(NodePool, BlocksAreCarvedInOrderAndHolesAreNotFilled) {
     TNodePool pool(4 * TNodePool::ChunkBytes);
     const NodeRef a = pool.Allocate(46), b = pool.Allocate(5), c = pool.Allocate(46);
     EXPECT_EQ(b, a + 46);  // carved back to back, no header
     EXPECT_EQ(c, b + 5);
     EXPECT_EQ(pool.LiveBytes(), 97u);
     EXPECT_EQ(pool.LiveNodes(), 3u);
-    pool.Free(a, 46);
-    EXPECT_EQ(pool.Allocate(46), a);  // same size, same block
+    pool.Free(b, 5);
+    EXPECT_EQ(pool.Allocate(5), c + 46);  // the hole stays, the order is kept
     EXPECT_EQ(pool.ReservedBytes(), TNodePool::ChunkBytes);
 }
 
-TEST(NodePool, AFullPoolSplitsLargerFreeBlocks) {
-    TNodePool pool(TNodePool::ChunkBytes);
-    std::vector<NodeRef> blocks;
-    for (NodeRef ref; (ref = pool.Allocate(1000)) != NoNode;) blocks.push_back(ref);
-    pool.Free(blocks[7], 1000);
-    EXPECT_EQ(pool.Allocate(600), blocks[7]);
-    EXPECT_EQ(pool.Allocate(400), blocks[7] + 600);
-    EXPECT_EQ(pool.Allocate(200), NoNode);  // only the chunk's last 152 bytes are left
-    EXPECT_EQ(pool.ReservedBytes(), TNodePool::ChunkBytes);
+// A chunk is carved again once its last block is freed, and only then.
+TEST(NodePool, AnEmptiedChunkIsCarvedAgain) {
+    TNodePool pool(2 * TNodePool::ChunkBytes);
+    std::vector<NodeRef> first, second;
+    NodeRef ref;
+    while ((ref = pool.Allocate(1000)) >> TNodePool::ChunkShift == 0) first.push_back(ref);
+    second.push_back(ref);
+    while ((ref = pool.Allocate(1000)) != NoNode) second.push_back(ref);
+    for (std::size_t i = 1; i < first.size(); ++i) pool.Free(first[i], 1000);
+    EXPECT_EQ(pool.Allocate(1000), NoNode);  // one block keeps chunk 0
+    pool.Free(first[0], 1000);
+    EXPECT_EQ(pool.Allocate(600), 0u);
+    EXPECT_EQ(pool.Allocate(400), 600u);
+    // The current chunk emptied: carving starts over at its beginning.
+    pool.Free(0, 600);
+    pool.Free(600, 400);
+    EXPECT_EQ(pool.Allocate(5), 0u);
+    EXPECT_EQ(pool.ReservedBytes(), 2 * TNodePool::ChunkBytes);
 }
 
 TEST(NodePool, NeverTakesMoreThanTheBudget) {
@@ -60,8 +70,12 @@ TEST(NodePool, NeverTakesMoreThanTheBudget) {
     EXPECT_EQ(pool.LiveBytes(), bytes);
     for (auto [ref, size] : live) pool.Free(ref, size);
     EXPECT_EQ(pool.LiveNodes(), 0u);
-    pool.Reset();  // everything carved afresh
+    for (int i = 0; i < 100; ++i) pool.Allocate(MaxNodeBytes);
+    pool.Reset();  // every node forgotten, everything carved afresh
+    EXPECT_EQ(pool.LiveNodes(), 0u);
+    EXPECT_EQ(pool.LiveBytes(), 0u);
     EXPECT_EQ(pool.Allocate(MaxNodeBytes), 0u);
+    EXPECT_EQ(pool.ReservedBytes(), 2 * TNodePool::ChunkBytes);
 }
 
 }  // namespace

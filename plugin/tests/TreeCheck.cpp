@@ -18,6 +18,7 @@ public:
     TreeReport Run() {
         if (Tree.RootNode != NoNode)
             Visit(Tree.RootNode, Tree.RootPly, oracle::ToCells(Tree.WorkBoard), Part::OnPath, Tree.RootFinished);
+        for (const TGameTree::TCutOff& cut : Tree.CutOff()) CountCutOff(cut.Node, cut.Levels);
         if (Report.Fault.empty() &&
             (Report.Nodes != Tree.Pool().LiveNodes() || Report.Bytes != Tree.Pool().LiveBytes())) {
             Fail() << "pool holds " << Tree.Pool().LiveNodes() << " nodes / " << Tree.Pool().LiveBytes()
@@ -67,6 +68,19 @@ private:
             const Part next = part != Part::OnPath ? part : i < cursor ? Part::Before : i == cursor ? Part::OnPath : Part::After;
             Visit(child, ply + 1, oracle::Play(cells, moves[std::size_t(i)], ColourOfPly(ply)), next, false);
         }
+    }
+
+    // Nodes cut off and not yet freed are still the pool's.
+    void CountCutOff(NodeRef ref, int levels) {
+        std::uint8_t* node = Tree.At(ref);
+        ++Report.Nodes;
+        Report.Bytes += std::uint64_t(StoredNodeBytes(node));
+        if (levels < 2) return;
+        if (MoveCount(node) == 0) {
+            const NodeRef child = LoadRef(node + 1);
+            return CountCutOff(child, MoveCount(Tree.At(child)) == 0 ? 1 : levels - 1);
+        }
+        for (TRecordWalk walk(node); !walk.AtEnd(); walk.Next()) CountCutOff(LoadRef(walk.Record()), levels - 1);
     }
 
     void Note(const char* what, int ply, int at) {

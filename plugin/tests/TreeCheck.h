@@ -1,7 +1,8 @@
 #pragma once
 // Checks a held tree against positions built afresh by the oracle: every
 // node's bytes, which references are set (exactly those the pass state
-// calls for), and that the pool holds no node or byte beyond those reached.
+// calls for), and that the pool holds no node or byte beyond those reached
+// and those cut off but not yet freed.
 
 #include "plugin/GameTree.h"
 

@@ -1,0 +1,310 @@
+// The main window driven as a person drives it: mouse events at client
+// pixels, the commands' actions, and every box answered through the
+// window's messenger.
+
+#include "game/BoardGeometry.h"
+#include "storage/SettingsFile.h"
+#include "ui/BoardArea.h"
+#include "ui/HistoryPanel.h"
+#include "ui/Reversi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The toggles as a window that never ran shows them.
+class TDesignToggles : public TToggleTarget {
+public:
+    bool IsToggleChecked(ViewToggle toggle) const override {
+        return toggle == ViewToggle::Messages || toggle == ViewToggle::HistoryPanel;
+    }
+    void SetHintsChecked(bool) override {}
+    void RunToggleCommand(ViewToggle) override {}
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Temporary.isValid());
+        Folder = Temporary.path().toStdString() + "/";
+    }
+
+    void WriteSettings(bool whiteHuman, const std::string& white, bool blackHuman, const std::string& black,
+                       int moveDelay = 0) {
+        BoardBlock block{};
+        block.Player1IsHuman = whiteHuman;
+        block.Player2IsHuman = blackHuman;
+        Settings settings;
+        settings.LibraryPath = {white, black};
+        settings.MoveDelay = moveDelay;
+        TDesignToggles toggles;
+        ASSERT_TRUE(SaveSettings(Folder, block, settings, toggles));
+    }
+
+    // The window as the program entry makes it, with every box answered here.
+    GameOutcome Open(const std::string& commandLineGame = {}) {
+        Window = std::make_unique<TF>(Folder, commandLineGame);
+        Window->Messenger.MessageHook = [this](const TMessage& message) {
+            Messages.push_back(message.Text);
+            if (!Answers.empty()) {
+                const MessageAnswer answer = Answers.front();
+                Answers.pop_front();
+                return answer;
+            }
+            return message.Buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+        };
+        Window->Messenger.FileHook = [this](const TFileQuestion&) {
+            std::optional<std::string> answer = Files.empty() ? std::nullopt : Files.front();
+            if (!Files.empty())
+                Files.pop_front();
+            return answer;
+        };
+        Window->Messenger.DialogHook = [this](QDialog&) {
+            ++Dialogs;
+            return OnDialog ? OnDialog() : int(QDialog::Rejected);
+        };
+        Window->show();
+        return Window->FormShow();
+    }
+
+    TGameController& Game() { return Window->Game(); }
+
+    // A press and release of the left button at client pixel (x, y).
+    void ClickAt(int x, int y) {
+        TBoardArea& area = Window->BoardArea();
+        const QPointF at(x, y);
+        QMouseEvent press(QEvent::MouseButtonPress, at, area.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, area.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&area, &press);
+        QApplication::sendEvent(&area, &release);
+    }
+    void Click(int row, int column) { ClickAt(SquareEdge(row) + 25, SquareEdge(column) + 25); }
+
+    std::string LabelText(const char* name) { return Window->Label(name)->text().toStdString(); }
+    Lines ListLines() {
+        Lines lines;
+        QListWidget& list = *Window->HistoryPanel().List();
+        for (int i = 0; i < list.count(); ++i)
+            lines.push_back(list.item(i)->text().toStdString());
+        return lines;
+    }
+    int ListRow() { return Window->HistoryPanel().List()->currentRow(); }
+
+    QTemporaryDir Temporary;
+    std::string Folder;
+    std::unique_ptr<TF> Window;
+    Lines Messages;
+    std::deque<MessageAnswer> Answers;  // empty: Yes to questions
+    std::deque<std::optional<std::string>> Files;
+    std::function<int()> OnDialog;
+    int Dialogs = 0;
+};
+
+TEST_F(MainWindow, ClicksReachTheBoardOnlyInsideItsOutline) {
+    WriteSettings(true, {}, true, {});
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    // Square (0, 3) and (7, 3) are not legal at the start: a click that
+    // reaches the game there is answered with "Так ходить нельзя".
+    const struct {
+        int X, Y;
+        bool Reaches;
+    } cases[] = {{50, 225, false}, {51, 225, true}, {450, 225, true}, {451, 225, false},
+                 {225, 50, false}, {225, 51, true}, {225, 450, true}, {225, 451, false}};
+    for (const auto& c : cases) {
+        Messages.clear();
+        ClickAt(c.X, c.Y);
+        EXPECT_EQ(Messages, c.Reaches ? Lines{"Так ходить нельзя"} : Lines{}) << c.X << "," << c.Y;
+    }
+    EXPECT_EQ(Game().HistoryIndex, 0);
+}
+
+TEST_F(MainWindow, PersonAgainstPersonOpeningShowsScoreHistoryAndDiscs) {
+    WriteSettings(true, {}, true, {});
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    EXPECT_EQ(LabelText("DLLName1"), "Игрок 1 - Человек");
+    EXPECT_EQ(LabelText("LB0"), "A");
+    EXPECT_EQ(LabelText("LB22"), "8");
+    EXPECT_EQ(ListLines(), (Lines{"Начало игры", "Текущий ход"}));
+    const QColor empty = Window->BoardArea().PixelAt(SquareEdge(5) + 25, SquareEdge(3) + 25);
+
+    Click(5, 3);
+    EXPECT_EQ(LabelText("L1"), "Белые: 4");
+    EXPECT_EQ(LabelText("L2"), "Чёрные: 1");
+    EXPECT_EQ(ListLines(), (Lines{"Начало игры", "1. Белые ... D:6", "Текущий ход"}));
+    EXPECT_EQ(ListRow(), 1);
+    TBoardArea& area = Window->BoardArea();
+    EXPECT_NE(area.PixelAt(SquareEdge(5) + 25, SquareEdge(3) + 25), empty);  // the new disc
+    EXPECT_EQ(area.PixelAt(SquareEdge(5), SquareEdge(3) + 25), QColor(Qt::black));  // its outline
+    // The marker below the board now shows Black's disc.
+    EXPECT_EQ(area.PixelAt(MarkerX + 24, MarkerY + 24).lightness(),
+              area.PixelAt(SquareEdge(3) + 25, SquareEdge(4) + 25).lightness());
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(MainWindow, HistoryCommandsStopAtTheirBoundsAndTheListFollows) {
+    WriteSettings(true, {}, true, {});
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    Click(5, 3);
+    Click(5, 2);
+    Click(4, 2);
+    const TCommands& commands = Window->Commands();
+    for (int i = 0; i < 5; ++i)
+        commands.N18->trigger();  // one move back, four times and once more
+    EXPECT_EQ(Game().HistoryIndex, 0);
+    EXPECT_EQ(ListRow(), 0);
+    EXPECT_EQ(Game().BoardBlock.Cells, StartPosition());
+    commands.N19->trigger();
+    EXPECT_EQ(Game().HistoryIndex, 1);
+    EXPECT_EQ(ListRow(), 1);
+    // A line picked in the list shows its position.
+    THistoryList& list = *Window->HistoryPanel().List();
+    const QRect line = list.visualItemRect(list.item(2));
+    QMouseEvent press(QEvent::MouseButtonPress, line.center(), list.viewport()->mapToGlobal(line.center()),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &press);
+    EXPECT_EQ(Game().HistoryIndex, 2);
+    EXPECT_EQ(ListRow(), 2);
+    commands.N21->trigger();  // back to the last position
+    EXPECT_EQ(Game().HistoryIndex, 3);
+    EXPECT_EQ(ListRow(), 4);
+    EXPECT_FALSE(Game().BoardBlock.ViewingHistory);
+    commands.N19->trigger();  // already there
+    EXPECT_EQ(Game().HistoryIndex, 3);
+}
+
+TEST_F(MainWindow, ContinuingFromASelectedMoveAsksFirst) {
+    WriteSettings(true, {}, true, {});
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    Click(5, 3);
+    Click(5, 2);
+    Click(4, 2);
+    const TCommands& commands = Window->Commands();
+    commands.N18->trigger();
+    commands.N18->trigger();
+    Answers = {MessageAnswer::No};
+    Click(2, 3);  // a click on the board while an earlier position is shown asks
+    EXPECT_EQ(Messages, Lines{"Вы действительно хотите начать с этой позиции?"});
+    EXPECT_EQ(ListLines().size(), 5u);
+    Answers = {MessageAnswer::Yes};
+    commands.N20->trigger();
+    EXPECT_EQ(ListLines(), (Lines{"Начало игры", "1. Белые ... D:6", "Текущий ход"}));
+    EXPECT_EQ(ListRow(), 1);
+    EXPECT_FALSE(Game().BoardBlock.ViewingHistory);
+    Click(5, 2);  // play goes on from there
+    EXPECT_EQ(Game().HistoryIndex, 2);
+}
+
+TEST_F(MainWindow, CloseQuestionKeepsTheWindowUnlessTheGameIsSavedOrDropped) {
+    WriteSettings(true, {}, true, {});
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    EXPECT_TRUE(Window->close());  // no move yet: nothing is asked
+    EXPECT_TRUE(Messages.empty());
+
+    const std::string path = Folder + "game.rvr";
+    const struct {
+        MessageAnswer Answer;
+        std::optional<std::string> File;
+        bool Closes;
+    } cases[] = {{MessageAnswer::Cancel, {}, false},
+                 {MessageAnswer::Yes, std::nullopt, false},  // the save dialog cancelled
+                 {MessageAnswer::Yes, path, true},
+                 {MessageAnswer::No, {}, true}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(Open(), GameOutcome::Ready);
+        Click(5, 3);
+        std::filesystem::remove(Folder + "sv.dat");
+        Messages.clear();
+        Answers = {c.Answer};
+        Files = {c.File};
+        EXPECT_EQ(Window->close(), c.Closes);
+        EXPECT_EQ(Messages.at(0), "Хотите сохранить игру, чтобы потом продолжить её?");
+        EXPECT_TRUE(std::filesystem::exists(Folder + "sv.dat"));  // written whatever the answer
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), 4170u + 3 * 20);
+}
+
+TEST_F(MainWindow, FirstStartWithoutTheDefaultLibraryGoesThroughThePlayerDialog) {
+    // No "sv.dat" and no plug-in beside the program: player 2 cannot be bound.
+    OnDialog = [this] {
+        Game().BoardBlock.Player2IsHuman = 1;
+        EXPECT_TRUE(Game().SaveSettingsNow());
+        return int(QDialog::Accepted);
+    };
+    EXPECT_EQ(Open(), GameOutcome::Restarted);
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_FALSE(Window->IsTerminating());
+    EXPECT_EQ(LabelText("DLLName2"), "Игрок 2 - Человек");
+    EXPECT_EQ(Window->findChildren<QLabel*>("LB0").size(), 1);  // one set of coordinates
+    Click(5, 3);
+    EXPECT_EQ(Game().HistoryIndex, 1);
+
+    Window.reset();
+    std::filesystem::remove(Folder + "sv.dat");
+    OnDialog = nullptr;  // Cancel
+    EXPECT_EQ(Open(), GameOutcome::Ending);
+    EXPECT_TRUE(Window->IsTerminating());
+    EXPECT_TRUE(Window->close());  // nothing is asked on the way out
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(MainWindow, ComputersPlayAWholeGameWhileTheWindowAnswersItsEvents) {
+    WriteSettings(false, SCRIPT_A_PATH, false, SCRIPT_B_PATH);
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    EXPECT_TRUE(Game().BoardBlock.GameStopped);  // a computer as White waits for "Новая игра"
+    Answers = {};
+    int shownAt = -1;
+    // Posted before the game starts, handled by one of its message pumps.
+    QTimer::singleShot(0, Window.get(), [&] { shownAt = Game().HistoryIndex; });
+    Window->Commands().N4->trigger();
+    EXPECT_TRUE(Game().BoardBlock.GameStopped);  // the game ran to its end in that call
+    EXPECT_GT(Game().HistoryIndex, 50);
+    EXPECT_GE(shownAt, 0);
+    EXPECT_LT(shownAt, Game().HistoryIndex);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back().rfind("Белые победили", 0) == 0 || Messages.back().rfind("Чёрные победили", 0) == 0 ||
+                  Messages.back() == "Ничья",
+              true);
+    EXPECT_EQ(int(ListLines().size()), Game().HistoryIndex + 2);
+}
+
+TEST_F(MainWindow, HistoryPanelToggleSetsTheWidthAndShortcutsStillWork) {
+    WriteSettings(true, {}, true, {});
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    const TCommands& commands = Window->Commands();
+    commands.N16->trigger();
+    EXPECT_EQ(Window->BoardArea().width(), 484);
+    EXPECT_FALSE(Window->HistoryPanel().isVisible());
+    commands.N16->trigger();
+    EXPECT_EQ(Window->BoardArea().width(), 632);
+    EXPECT_TRUE(Window->HistoryPanel().isVisible());
+    // Hints and visualisation exclude each other, both ways.
+    commands.N7->trigger();
+    EXPECT_TRUE(commands.N7->isChecked());
+    EXPECT_EQ(Game().BoardBlock.HintOverlay[CellIndex(5, 3)], White);
+    commands.N12->trigger();
+    EXPECT_TRUE(commands.N12->isChecked());
+    EXPECT_FALSE(commands.N7->isChecked());
+    EXPECT_EQ(Game().BoardBlock.HintOverlay, EmptyBoard());
+    commands.N7->trigger();
+    EXPECT_FALSE(commands.N12->isChecked());
+}
+
+}  // namespace

@@ -75,6 +75,8 @@ TAB::TAB(QWidget* parent, TMessenger&, const TAssets& assets)
     L4->setObjectName("L4");
     L5 = new QLabel(panel);
     L5->setObjectName("L5");
+    // Room for the widest figures, so the box keeps its size as they change.
+    L5->setMinimumWidth(L5->fontMetrics().horizontalAdvance(Text("18446744073709551615 байт (100,00 %)")));
     auto* facts = new QGridLayout;
     facts->setColumnStretch(1, 1);
     const std::pair<const char*, QLabel*> rows[] = {

@@ -79,7 +79,8 @@ TSF::TSF(QWidget* parent, TGameController& game, TMessenger& messenger, TColourT
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Pages);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(501, 289)));
+    // Fixed at the size of what it shows: a long author or version widens it.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QWidget* TSF::BuildGeneralPage() {

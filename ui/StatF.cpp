@@ -97,7 +97,8 @@ TSTF::TSTF(QWidget* parent, TGameController& game, TMessenger& messenger, const 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint().expandedTo(QSize(260, 298)));
+    // Fixed at the size of what it shows, which follows the counts' widths.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QLabel* TSTF::AddLabel(QWidget* parent, const char* name) {

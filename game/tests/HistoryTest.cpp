@@ -152,11 +152,48 @@ TEST_F(History, PickingALineAfterTheEndResumesPlay) {
     Game->LVClick(0);
     EXPECT_FALSE(Game->BoardBlock.GameStopped);
     EXPECT_FALSE(Game->BoardBlock.ViewingHistory);
+    // The old ending's lines go, as when continuing from a selected move, so
+    // the list never outgrows what a saved game holds.
+    EXPECT_EQ(Game->HistoryLines, (Lines{"Начало игры", "Текущий ход"}));
     EXPECT_EQ(Game->BoardBlock.Cells, Game->PositionHistory[0].Cells);
     EXPECT_EQ(Game->BoardBlock.SideToMove, White);
     Click(2, 2);  // the next click plays from the shown position
     EXPECT_EQ(Game->BoardBlock.Cells[CellIndex(2, 1)], White);
     EXPECT_EQ(Game->HistoryIndex, 1);
+    EXPECT_EQ(Game->HistoryLines.size(), 3u);
+}
+
+TEST_F(History, ASideWithoutAMoveInAShownPositionPassesTheTurn) {
+    // After White's first move Black has no move and White moves again, but
+    // the record of that move names Black, the mover's opponent.
+    SetPosition(BoardFrom({"WB......", "........", "WB......", "........", "........", "........",
+                           "........", "........"}),
+                White);
+    Game->PositionHistory[0] = {Game->BoardBlock.Cells, White};
+    Click(0, 2);
+    Click(2, 2);
+    ASSERT_TRUE(Game->BoardBlock.GameStopped);
+    ASSERT_EQ(Game->PositionHistory[1].Side, Black);
+    Game->LVClick(1);
+    EXPECT_EQ(Game->BoardBlock.SideToMove, White);  // not left stuck on Black
+    Click(2, 2);
+    EXPECT_EQ(Game->HistoryIndex, 2);
+    EXPECT_TRUE(Game->BoardBlock.GameStopped);  // and the game ends again
+}
+
+TEST_F(History, AFinishedGameResumedFromTheStartCanBeSavedAgain) {
+    View.Toggles[ViewToggle::Messages] = false;
+    // Both sides play their first legal square until the game ends.
+    while (!Game->BoardBlock.GameStopped) {
+        int rows[64], columns[64];
+        ASSERT_GT(ListLegalMoves(*Game->SideToMovePlayer(), rows, columns, true), 0);
+        Click(rows[0], columns[0]);
+    }
+    ASSERT_GT(Game->HistoryIndex, 50);
+    Game->LVClick(0);
+    Click(5, 3);
+    EXPECT_EQ(Game->HistoryLines.size(), 3u);
+    EXPECT_TRUE(Game->SaveGameTo(Folder + "again.rvr"));
 }
 
 TEST_F(History, SavedGamesRoundTrip) {

@@ -2,8 +2,9 @@
 // Every picture the program draws, in one place: the 15 command icons (IL1),
 // the framed discs of the board (IL2), the unframed discs of hint marks and
 // of the side-to-move marker (IL3), the small discs of the statistics board,
-// the two disc cursors, the program icon and the saved-game icon. All are
-// painted at start-up for the screen's device pixel ratio, so they stay
+// the two disc cursors, the program icon and the saved-game icon. Discs and
+// cursors are painted at start-up for the screen's device pixel ratio, the
+// icons the first time each size is shown, at the ratio asked, so all stay
 // sharp at 100 % and 200 % scaling; sizes below are logical pixels.
 
 #include "game/Board.h"
@@ -35,8 +36,10 @@ public:
     const QPixmap& HintMark(CellValue colour, QColor boardColour) const;
     // 17 x 17 discs of the statistics board, transparent around them.
     const QPixmap& SmallDisc(CellValue colour) const { return Small[colour == Black]; }
-    // 32 x 32 disc cursors, hot spot (15, 15).
+    // 32 x 32 disc cursors, hot spot (15, 15); at ratio 1 on X11, where
+    // Qt 6.4 would misplace the hot spot of a larger picture.
     const QCursor& DiscCursor(CellValue colour) const { return Cursors[colour == Black]; }
+    // 16, 22, 24, 32, 48, 64, 128 and 256 pixels.
     const QIcon& ProgramIcon() const { return Program; }
     const QIcon& SavedGameIcon() const { return SavedGame; }
 

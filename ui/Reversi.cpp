@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QThread>
@@ -86,6 +87,11 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     };
     connect(Panel->List(), &THistoryList::LineChosen, this,
             [this](int line) { static_cast<void>(Controller->LVClick(line)); });
+
+    // Centred on the screen at start.
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 TF::~TF() {

@@ -75,7 +75,7 @@ void TGameTree::CutOffSubtree(NodeRef node, int levels) {
 }
 
 // Depth first from the top of the stack: a node's children are stacked
-// before it is freed.
+// before it is freed, or freed at once when they are the last level.
 bool TGameTree::FreeCutOff(std::size_t maxNodes) {
     for (std::size_t freed = 0; !CutOffs.empty() && freed < maxNodes; ++freed) {
         const TCutOff top = CutOffs.back();
@@ -85,6 +85,8 @@ bool TGameTree::FreeCutOff(std::size_t maxNodes) {
             if (MoveCount(p) == 0) {
                 const NodeRef child = LoadRef(p + 1);
                 CutOffs.push_back({child, MoveCount(At(child)) == 0 ? 1 : top.Levels - 1});
+            } else if (top.Levels == 2) {
+                for (TRecordWalk walk(p); !walk.AtEnd(); walk.Next(), ++freed) FreeNode(LoadRef(walk.Record()));
             } else {
                 for (TRecordWalk walk(p); !walk.AtEnd(); walk.Next())
                     CutOffs.push_back({LoadRef(walk.Record()), top.Levels - 1});

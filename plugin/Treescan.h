@@ -17,8 +17,10 @@
 // it unwinds like a pause and blocks until the next pause request (after
 // which the host has usually cut the tree) or a stop. The host's waits for
 // depth treat a parked thread like a finished one. When more than half the
-// budget is free at that moment, the room is lost to fragmentation of the
-// pool, and the thread rebuilds the tree from an empty pool first.
+// budget is free at that moment, the room is lost in chunks that still hold
+// a few live nodes, and the thread rebuilds the tree from an empty pool
+// first. The host's cuts only stack what they cut off; the thread frees it
+// before it walks on, in slices with a pause point between them.
 //
 // The class has no global state; the waits and the budget are parameters,
 // so tests run engines side by side with zero waits.

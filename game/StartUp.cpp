@@ -2,12 +2,19 @@
 // question.
 
 #include "game/GameController.h"
+#include "game/platform/ProgramFolder.h"
+#include "storage/FileTypeRegistration.h"
 
 GameOutcome TGameController::StartUp() {
     PrepareStartUp();
     if (const GameOutcome outcome = StartNewGame(false); outcome != GameOutcome::Ready)
         return outcome;  // a restart inside has already run every step below
     View.ApplyColours();
+    // Saved games are registered to open in this program. Only a controller
+    // whose files live beside the running program file does it: one kept in
+    // another folder (a test's) must not point the desktop at its process.
+    if (const std::string program = ProgramPath(); !program.empty() && FolderOf(program) == ProgramFolder)
+        RegisterFileType(program);  // failures change nothing in the game
     if (!CommandLineGame.empty()) {
         switch (LoadGameFrom(CommandLineGame)) {
         case LoadOutcome::Loaded: break;

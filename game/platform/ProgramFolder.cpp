@@ -19,7 +19,7 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-std::string ProgramFolder() {
+std::string ProgramPath() {
 #if defined(_WIN32)
     std::vector<wchar_t> wide(32768);
     const DWORD length = GetModuleFileNameW(nullptr, wide.data(), DWORD(wide.size()));
@@ -29,7 +29,7 @@ std::string ProgramFolder() {
     std::string file(size_t(size > 0 ? size : 0), '\0');
     if (size > 0)
         WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(length), file.data(), size, nullptr, nullptr);
-    return FolderOf(file);
+    return file;
 #else
     std::vector<char> buffer(4096);
     for (;;) {
@@ -37,11 +37,13 @@ std::string ProgramFolder() {
         if (length < 0)
             return {};
         if (size_t(length) < buffer.size())
-            return FolderOf(std::string(buffer.data(), size_t(length)));
+            return std::string(buffer.data(), size_t(length));
         buffer.resize(buffer.size() * 2);  // the path may have been cut
     }
 #endif
 }
+
+std::string ProgramFolder() { return FolderOf(ProgramPath()); }
 
 std::string DefaultPluginPath(const std::string& programFolder) {
     return programFolder + "Alg" + SharedLibrarySuffix;

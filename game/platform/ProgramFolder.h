@@ -4,8 +4,13 @@
 
 #include <string>
 
-// The folder with its trailing separator (UTF-8); empty when the system
-// cannot tell.
+// The full path of the running program file as the system reports it
+// (UTF-8 on Windows, the platform's own bytes elsewhere), not taken from the
+// command line; empty when the system cannot tell.
+std::string ProgramPath();
+
+// The folder of ProgramPath() with its trailing separator; empty when the
+// system cannot tell.
 std::string ProgramFolder();
 
 // The default computer player: programFolder + "Alg" + the library suffix.

@@ -70,9 +70,16 @@ void TGameController::MakeMove(int row, int column) {
             // repeating the square of the last move.
             std::int32_t answerRow = -1, answerColumn = -1;
             BoardBlock.BoardBackup = board;
+            bool failed = false;
             try {
                 computer.ComputerMoveFn(&answerRow, &answerColumn);
             } catch (...) {
+                // The library is freed only after the exception is gone: with
+                // a run-time linked into the library (Windows), its destructor
+                // is code of the library.
+                failed = true;
+            }
+            if (failed) {
                 View.ShowMessage("В библиотеке произошла ошибка. Пожалуйста сообщите о ней автору.", "Ошибка",
                                  MessageIcon::Error, MessageButtons::Ok);
                 View.RequestTerminate();

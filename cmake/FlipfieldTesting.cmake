@@ -6,6 +6,10 @@ set(FLIPFIELD_TEST_TIMEOUT 300 CACHE STRING "Seconds before CTest fails a hung t
 # flipfield_gtests(<target> [LABELS <label>...])
 function(flipfield_gtests target)
   cmake_parse_arguments(ARG "" "" "LABELS" ${ARGN})
+  if(WIN32)
+    target_compile_options(${target} PRIVATE
+      "$<IF:$<CXX_COMPILER_ID:MSVC>,/FI,-include>${PROJECT_SOURCE_DIR}/cmake/PosixTestShim.h")
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        TEST_LIST ${target}_TESTS)
   # Several labels do not survive gtest_discover_tests' PROPERTIES (the list

@@ -1,6 +1,7 @@
 // The controller with computer players: games through real plug-ins, the
 // binding failure, failing plug-ins, and commands run inside the turn loop.
 
+#include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
 
 #include "storage/StatisticsFile.h"
@@ -136,7 +137,7 @@ TEST_F(BindingFailure, OkRestartsWithFreshPlayersAfterTheFailedOnesAreGone) {
     EXPECT_FALSE(View.Terminating);
     ASSERT_NE(Game->Players[1], nullptr);
     EXPECT_FALSE(Game->Players[1]->IsHuman);
-    EXPECT_EQ(View.Labels[Black], "Игрок 2 - Компьютер. Библиотека: ScriptB.so");
+    EXPECT_EQ(View.Labels[Black], std::string("Игрок 2 - Компьютер. Библиотека: ScriptB") + SharedLibrarySuffix);
     Click(5, 3);  // the new players play
     EXPECT_EQ(Game->HistoryIndex, 2);
 }
@@ -265,7 +266,7 @@ TEST_F(ComputerGame, SettingsChangedBeforeAComputerMoveStopTheGame) {
     Game->N4Click();
     EXPECT_EQ(Game->HistoryIndex, 2);
     EXPECT_TRUE(Game->BoardBlock.GameStopped);
-    EXPECT_EQ(View.Labels[White], "Игрок 1 - Компьютер. Библиотека: ScriptB.so");
+    EXPECT_EQ(View.Labels[White], std::string("Игрок 1 - Компьютер. Библиотека: ScriptB") + SharedLibrarySuffix);
     EXPECT_EQ(Log().back(), "ScriptA StartGame 1");
 }
 

@@ -1,6 +1,7 @@
 // The controller with two people at the board: clicks, scores, passes, the
 // end of the game, first start and new games.
 
+#include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
 
 #include "storage/StatisticsFile.h"
@@ -259,7 +260,7 @@ TEST_F(FirstStart, WritesDefaultsAndRunsTheDialogWhenTheDefaultLibraryIsMissing)
     ASSERT_EQ(bytes.size(), 1067u);
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 7),
               (std::vector<unsigned char>{1, 0, 0, 0, 0, 1, 1}));
-    EXPECT_EQ(Game->Settings.LibraryPath[1], Folder + "Alg.so");
+    EXPECT_EQ(Game->Settings.LibraryPath[1], Folder + "Alg" + SharedLibrarySuffix);
     EXPECT_EQ(Game->Settings.MoveDelay, 400);
     EXPECT_TRUE(View.Terminating);  // the dialog was cancelled this time
 }

@@ -2,6 +2,7 @@
 // the program. This one test waits for Treescan's real thinking time (3 s).
 
 #include "game/platform/ProgramFolder.h"
+#include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
 
 #include <cstdlib>
@@ -29,7 +30,7 @@ TEST_F(DefaultPlayer, TreescanAnswersThePersonOnTheFirstStart) {
     ASSERT_EQ(Game->StartUp(), GameOutcome::Ready);
     ASSERT_TRUE(Game->Players[0] && Game->Players[1]);
     ASSERT_FALSE(Game->Players[1]->IsHuman);
-    EXPECT_EQ(View.Labels[Black], "Игрок 2 - Компьютер. Библиотека: Alg.so");
+    EXPECT_EQ(View.Labels[Black], std::string("Игрок 2 - Компьютер. Библиотека: Alg") + SharedLibrarySuffix);
 
     Click(2, 4);
     ASSERT_EQ(Game->HistoryIndex, 2);

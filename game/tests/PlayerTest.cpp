@@ -1,5 +1,6 @@
 #include "game/Player.h"
 #include "game/Rules.h"
+#include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST_F(Binding, CompletePlugInGetsInitBoardThenStartGameAndEndGameLast) {
         TComp computer(Black, SCRIPT_A_PATH, &Cells, White);
         EXPECT_TRUE(computer.IsBound());
         EXPECT_NE(computer.OpponentMoveFn, nullptr);
-        EXPECT_EQ(computer.Label, "Игрок 2 - Компьютер. Библиотека: ScriptA.so");
+        EXPECT_EQ(computer.Label, std::string("Игрок 2 - Компьютер. Библиотека: ScriptA") + SharedLibrarySuffix);
         EXPECT_EQ(Log(), (Lines{"ScriptA InitBoard 0", "ScriptA StartGame 1"}));
     }
     EXPECT_EQ(Log(), (Lines{"ScriptA InitBoard 0", "ScriptA StartGame 1", "ScriptA EndGame"}));

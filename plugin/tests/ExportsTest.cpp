@@ -4,12 +4,32 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <cstring>
+#include <string>
 
 namespace {
 
+#if defined(_WIN32)
+class Library {
+public:
+    Library() : Handle(LoadLibraryA(TREESCAN_MODULE)) {}
+    ~Library() {
+        if (Handle) FreeLibrary(Handle);
+    }
+    template <typename F>
+    F Find(const char* name) const {
+        return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(Handle, name)));
+    }
+    static std::string Error() { return "error " + std::to_string(GetLastError()); }
+    HMODULE Handle;
+};
+#else
 class Library {
 public:
     Library() : Handle(dlopen(TREESCAN_MODULE, RTLD_NOW | RTLD_LOCAL)) {}
@@ -20,12 +40,17 @@ public:
     F Find(const char* name) const {
         return reinterpret_cast<F>(dlsym(Handle, name));
     }
+    static std::string Error() {
+        const char* error = dlerror();
+        return error ? error : "";
+    }
     void* Handle;
 };
+#endif
 
 TEST(Exports, TheSixFunctionsAreExportedAndNothingOfTheEngine) {
     Library library;
-    ASSERT_NE(library.Handle, nullptr) << dlerror();
+    ASSERT_NE(library.Handle, nullptr) << Library::Error();
     for (const char* name : {FLIPFIELD_GET_LIBRARY_INFORMATION, FLIPFIELD_INIT_BOARD, FLIPFIELD_START_GAME,
                              FLIPFIELD_COMPUTER_MOVE, FLIPFIELD_OPPONENT_MOVE, FLIPFIELD_END_GAME})
         EXPECT_NE(library.Find<void*>(name), nullptr) << name;

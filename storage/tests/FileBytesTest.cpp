@@ -27,6 +27,7 @@ TEST_F(ReplaceFileTest, LeavesAFileNamedLikeATemporaryAlone) {
     EXPECT_EQ(FileNames(Folder), (std::vector<std::string>{"x.rvr", "x.rvr.tmp"}));
 }
 
+#if !defined(_WIN32)  // POSIX file modes
 TEST_F(ReplaceFileTest, NewFileTakesTheUmaskAndAReplacedOneKeepsItsMode) {
     const mode_t mask = umask(022);
     ASSERT_TRUE(ReplaceFile(File(), std::vector<std::uint8_t>{1}));
@@ -40,12 +41,16 @@ TEST_F(ReplaceFileTest, NewFileTakesTheUmaskAndAReplacedOneKeepsItsMode) {
     EXPECT_EQ(status.st_mode & 0777, 0640u);
     umask(mask);
 }
+#endif
 
 TEST_F(ReplaceFileTest, FailedRenameRemovesTheTemporary) {
     std::filesystem::create_directories(Folder.Folder / "x.rvr" / "inside");  // a folder that holds something
     EXPECT_FALSE(ReplaceFile(File(), std::vector<std::uint8_t>{1}));
     EXPECT_EQ(FileNames(Folder), std::vector<std::string>{"x.rvr"});
 }
+
+// The rest needs fork, pipes, FIFOs and links: POSIX systems only.
+#if !defined(_WIN32)
 
 // Two copies of the program saving "sv.dat" while a third reads it, as at
 // each double-click on a saved game. Every save must succeed and every read
@@ -203,5 +208,7 @@ TEST(DataFileOnAFifo, IsRefusedLikeAMissingFile) {
         EXPECT_EQ(read.Draws, 0u);  // the reset record
     }
 }
+
+#endif
 
 }  // namespace

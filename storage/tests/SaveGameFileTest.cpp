@@ -244,6 +244,7 @@ TEST_P(UnsavableSaveGame, IsRefusedAndTheOldFileKept) {
 INSTANTIATE_TEST_SUITE_P(File, UnsavableSaveGame, testing::ValuesIn(UnsavableCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+#if !defined(_WIN32)  // SavesDespite needs fork and setrlimit
 class FailedGameWrite : public SaveGameFile, public testing::WithParamInterface<WriteFailure> {};
 
 TEST_P(FailedGameWrite, LeavesTheOldFile) {
@@ -256,6 +257,7 @@ TEST_P(FailedGameWrite, LeavesTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(File, FailedGameWrite, testing::Values(WriteFailure::NoTemporary, WriteFailure::DiskFull),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
+#endif
 
 TEST_F(SaveGameFile, SaveIntoAMissingFolderFails) {
     EXPECT_FALSE(SaveGame(Folder.Path + "missing/game.rvr", NewGame()));

@@ -282,6 +282,7 @@ TEST_F(SettingsFile, PathThatDoesNotFitIsRefusedNotCut) {
     }
 }
 
+#if !defined(_WIN32)  // SavesDespite needs fork and setrlimit
 class FailedSettingsWrite : public SettingsFile, public testing::WithParamInterface<WriteFailure> {};
 
 TEST_P(FailedSettingsWrite, LeavesTheOldFile) {
@@ -296,5 +297,6 @@ TEST_P(FailedSettingsWrite, LeavesTheOldFile) {
 INSTANTIATE_TEST_SUITE_P(File, FailedSettingsWrite,
                          testing::Values(WriteFailure::NoTemporary, WriteFailure::DiskFull),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
+#endif
 
 }  // namespace

@@ -187,6 +187,7 @@ TEST_F(StatisticsFile, ResetDeletesTheFile) {
     EXPECT_EQ(Record.WhiteRecordWhite, 0u);
 }
 
+#if !defined(_WIN32)  // SavesDespite needs fork and setrlimit
 class FailedStatisticsWrite : public StatisticsFile, public testing::WithParamInterface<WriteFailure> {};
 
 TEST_P(FailedStatisticsWrite, KeepsTheStatisticsTheUserHas) {
@@ -208,5 +209,6 @@ TEST_P(FailedStatisticsWrite, KeepsTheStatisticsTheUserHas) {
 INSTANTIATE_TEST_SUITE_P(File, FailedStatisticsWrite,
                          testing::Values(WriteFailure::NoTemporary, WriteFailure::DiskFull),
                          [](const auto& info) { return std::string(NameOf(info.param)); });
+#endif
 
 }  // namespace

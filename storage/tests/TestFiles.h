@@ -2,6 +2,8 @@
 // What the file tests share: a fresh folder per test, raw file access, and
 // ways to make a write fail while the old file stays in place.
 
+#include "storage/FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,9 +18,18 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
+
+// Paths as the storage functions take them: UTF-8 (Windows' narrow string
+// of a path is in the ANSI code page instead).
+inline std::string Utf8(const std::filesystem::path& path) {
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
 
 // Removed with everything in it afterwards. Path ends with the separator, as
 // the program folder does.
@@ -29,7 +40,7 @@ public:
         Folder = std::filesystem::temp_directory_path() /
                  ("flipfield-storage-" + std::to_string(random()) + "-" + std::to_string(random()));
         std::filesystem::create_directories(Folder);
-        Path = (Folder / "").string();
+        Path = Utf8(Folder / "");
     }
     ~TempFolder() {
         std::error_code error;
@@ -46,18 +57,18 @@ public:
 inline std::vector<std::string> FileNames(const TempFolder& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder.Folder))
-        names.push_back(entry.path().filename().string());
+        names.push_back(Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
 inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(FilePath(path), std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 inline void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    std::ofstream file(FilePath(path), std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -84,6 +95,9 @@ inline const char* NameOf(WriteFailure failure) {
 
 inline void PrintTo(WriteFailure failure, std::ostream* os) { *os << NameOf(failure); }
 
+// Windows has neither fork nor resource limits: the failed-write tests are
+// built for POSIX systems only.
+#if !defined(_WIN32)
 // Runs save in a child process under the failure's limit, so the test's own
 // process keeps its limits, and returns what save reported.
 inline bool SavesDespite(WriteFailure failure, const std::function<bool()>& save) {
@@ -103,3 +117,4 @@ inline bool SavesDespite(WriteFailure failure, const std::function<bool()>& save
     }
     return WEXITSTATUS(status) == 0;
 }
+#endif

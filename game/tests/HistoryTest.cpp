@@ -45,6 +45,17 @@ protected:
         GameFixture::SetUp();
         Start(Person, Person);
     }
+    // Two moves from a small position: White plays (0, 2), Black has no
+    // move, White plays (2, 2) and no disc of Black is left.
+    void PlayToAnEarlyEnd() {
+        SetPosition(BoardFrom({"WB......", "........", "WB......", "........", "........", "........",
+                               "........", "........"}),
+                    White);
+        Game->PositionHistory[0] = {Game->BoardBlock.Cells, White};
+        Click(0, 2);
+        Click(2, 2);
+        ASSERT_TRUE(Game->BoardBlock.GameStopped);
+    }
     // Five moves of two people: D6 C4 C3 C6 B5 ... as (row, column).
     void PlayFive() {
         for (auto [row, column] : {std::pair{5, 3}, {5, 2}, {4, 2}, {3, 2}, {2, 4}})
@@ -142,13 +153,7 @@ TEST_F(History, AComputerStartsOnThePickedPositionAndMovesOnContinue) {
 }
 
 TEST_F(History, PickingALineAfterTheEndResumesPlay) {
-    SetPosition(BoardFrom({"WB......", "........", "WB......", "........", "........", "........",
-                           "........", "........"}),
-                White);
-    Game->PositionHistory[0] = {Game->BoardBlock.Cells, White};
-    Click(0, 2);
-    Click(2, 2);
-    ASSERT_TRUE(Game->BoardBlock.GameStopped);
+    PlayToAnEarlyEnd();
     Game->LVClick(0);
     EXPECT_FALSE(Game->BoardBlock.GameStopped);
     EXPECT_FALSE(Game->BoardBlock.ViewingHistory);
@@ -166,13 +171,7 @@ TEST_F(History, PickingALineAfterTheEndResumesPlay) {
 TEST_F(History, ASideWithoutAMoveInAShownPositionPassesTheTurn) {
     // After White's first move Black has no move and White moves again, but
     // the record of that move names Black, the mover's opponent.
-    SetPosition(BoardFrom({"WB......", "........", "WB......", "........", "........", "........",
-                           "........", "........"}),
-                White);
-    Game->PositionHistory[0] = {Game->BoardBlock.Cells, White};
-    Click(0, 2);
-    Click(2, 2);
-    ASSERT_TRUE(Game->BoardBlock.GameStopped);
+    PlayToAnEarlyEnd();
     ASSERT_EQ(Game->PositionHistory[1].Side, Black);
     Game->LVClick(1);
     EXPECT_EQ(Game->BoardBlock.SideToMove, White);  // not left stuck on Black

@@ -85,6 +85,15 @@ protected:
 
     TGameController& Game() { return Window->Game(); }
 
+    // Two persons, three moves played.
+    void OpenWithThreeMoves() {
+        WriteSettings(true, {}, true, {});
+        ASSERT_EQ(Open(), GameOutcome::Ready);
+        Click(5, 3);
+        Click(5, 2);
+        Click(4, 2);
+    }
+
     // A press and release of the left button at client pixel (x, y).
     void ClickAt(int x, int y) {
         TBoardArea& area = Window->BoardArea();
@@ -160,11 +169,7 @@ TEST_F(MainWindow, PersonAgainstPersonOpeningShowsScoreHistoryAndDiscs) {
 }
 
 TEST_F(MainWindow, HistoryCommandsStopAtTheirBoundsAndTheListFollows) {
-    WriteSettings(true, {}, true, {});
-    ASSERT_EQ(Open(), GameOutcome::Ready);
-    Click(5, 3);
-    Click(5, 2);
-    Click(4, 2);
+    OpenWithThreeMoves();
     const TCommands& commands = Window->Commands();
     for (int i = 0; i < 5; ++i)
         commands.N18->trigger();  // one move back, four times and once more
@@ -191,11 +196,7 @@ TEST_F(MainWindow, HistoryCommandsStopAtTheirBoundsAndTheListFollows) {
 }
 
 TEST_F(MainWindow, ContinuingFromASelectedMoveAsksFirst) {
-    WriteSettings(true, {}, true, {});
-    ASSERT_EQ(Open(), GameOutcome::Ready);
-    Click(5, 3);
-    Click(5, 2);
-    Click(4, 2);
+    OpenWithThreeMoves();
     const TCommands& commands = Window->Commands();
     commands.N18->trigger();
     commands.N18->trigger();

@@ -1,5 +1,7 @@
 #include "ui/Messenger.h"
 
+#include "ui/PathNames.h"
+
 #include <QColorDialog>
 #include <QDialog>
 #include <QFile>
@@ -72,14 +74,14 @@ std::optional<std::string> TMessenger::ChooseFile(QWidget* parent, const TFileQu
     if (FileHook)
         return FileHook(question);
     QFileDialog dialog(parent, QString::fromStdString(question.Title),
-                       QFile::decodeName(QByteArray::fromStdString(question.Path)),
+                       PathText(question.Path),
                        QString::fromStdString(question.Filter));
     dialog.setAcceptMode(question.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(question.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(question.DefaultSuffix));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+    return PathBytes(dialog.selectedFiles().constFirst());
 }
 
 std::optional<QColor> TMessenger::ChooseColour(QWidget* parent, QColor initial) {

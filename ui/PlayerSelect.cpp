@@ -7,6 +7,7 @@
 #include "ui/ColourTarget.h"
 #include "ui/Messenger.h"
 #include "ui/Palette.h"
+#include "ui/PathNames.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -34,11 +35,6 @@ constexpr std::uint32_t FrameAtRest = 0x00000000;  // black
 // value is appended to each.
 const char* const InformationCaptions[5] = {"Сложность (максимально 10) - ", "Автор - ", "Дата выпуска - ",
                                             "Версия - ", "Билд - "};
-
-// Library paths are the platform's file name bytes; this is the one place
-// they turn into text and back.
-QString PathText(const std::string& bytes) { return QFile::decodeName(QByteArray::fromStdString(bytes)); }
-std::string PathBytes(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 

@@ -235,7 +235,9 @@ void TF::ApplyColours() {
     }
     Client->ClearBackground();
     DrawBoard();
-    update();
+    // The whole client area, not only the board: the background may have
+    // changed everywhere.
+    Client->update();
 }
 
 void TF::ShowScore(const std::string& whiteText, const std::string& blackText) {

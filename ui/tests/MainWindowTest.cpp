@@ -6,6 +6,7 @@
 #include "storage/SettingsFile.h"
 #include "ui/BoardArea.h"
 #include "ui/HistoryPanel.h"
+#include "ui/Palette.h"
 #include "ui/Reversi.h"
 
 #include <QAction>
@@ -254,6 +255,8 @@ TEST_F(MainWindow, FirstStartWithoutTheDefaultLibraryGoesThroughThePlayerDialog)
     EXPECT_FALSE(Window->IsTerminating());
     EXPECT_EQ(LabelText("DLLName2"), "Игрок 2 - Человек");
     EXPECT_EQ(Window->findChildren<QLabel*>("LB0").size(), 1);  // one set of coordinates
+    // The restart applied the colours: the window's background around the board.
+    EXPECT_EQ(Window->BoardArea().PixelAt(10, 300), ResolveColour(0x80000018, QApplication::palette()));
     Click(5, 3);
     EXPECT_EQ(Game().HistoryIndex, 1);
 

@@ -30,7 +30,7 @@ QString TAB::FourPartVersion(const QString& version) {
 }
 
 TAB::TAB(QWidget* parent, TMessenger&, const TAssets& assets)
-    : QDialog(parent), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }), Refresh(this) {
+    : TFormDialog(parent), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }), Refresh(this) {
     setWindowTitle(Text("О программе"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -157,16 +157,7 @@ bool TAB::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void TAB::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!Shown)
-        FormShow();
-}
-
-void TAB::FormShow() {
-    if (Shown)
-        return;
-    Shown = true;
+void TAB::OnFormShow() {
     Refresh.start();
     TPhysicalMemory memory;
     if (ReadMemory(memory))

@@ -9,7 +9,7 @@
 
 #include "game/platform/PhysicalMemory.h"
 
-#include <QDialog>
+#include "ui/FormDialog.h"
 #include <QTimer>
 #include <QUrl>
 
@@ -19,7 +19,7 @@ class QLabel;
 class TAssets;
 class TMessenger;
 
-class TAB : public QDialog {
+class TAB : public TFormDialog {
     Q_OBJECT
 
 public:
@@ -35,12 +35,11 @@ public:
 
     // The program's version as four numbers, padded with zeros ("1.0.0.0").
     static QString FourPartVersion(const QString& version);
-    // Starts the refresh and fills both memory lines (once).
-    void FormShow();
     void UpdateFreeMemory();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Starts the refresh and fills both memory lines.
+    void OnFormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -50,5 +49,4 @@ private:
     QLabel* L4 = nullptr;
     QLabel* L5 = nullptr;
     QTimer Refresh;
-    bool Shown = false;
 };

@@ -41,7 +41,7 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
 TSF::TSF(QWidget* parent, TGameController& game, TMessenger& messenger, TColourTarget& window)
-    : QDialog(parent), Game(game), Messenger(messenger), Window(window),
+    : TFormDialog(parent), Game(game), Messenger(messenger), Window(window),
       Random(static_cast<std::uint_fast32_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
     setWindowTitle(Text("Выбор игроков"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -192,16 +192,7 @@ QGroupBox* TSF::BuildSide(int index, const QString& caption) {
     return box;
 }
 
-void TSF::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!Shown)
-        FormShow();
-}
-
-void TSF::FormShow() {
-    if (Shown)
-        return;
-    Shown = true;
+void TSF::OnFormShow() {
     SetHuman(1, true);
     SetHuman(0, true);
     ES->setText(Text("400"));

@@ -12,7 +12,7 @@
 // the dialog through TMessenger::DialogHook without showing it calls
 // FormShow() itself; a later show then does not run it again.
 
-#include <QDialog>
+#include "ui/FormDialog.h"
 
 #include <array>
 #include <cstdint>
@@ -31,7 +31,7 @@ class TColourTarget;
 class TGameController;
 class TMessenger;
 
-class TSF : public QDialog {
+class TSF : public TFormDialog {
     Q_OBJECT
 
 public:
@@ -41,8 +41,6 @@ public:
 
     TSF(QWidget* parent, TGameController& game, TMessenger& messenger, TColourTarget& window);
 
-    // Fills the controls from the window and the settings file (once).
-    void FormShow();
 
     // The colour value a swatch holds (1..6), system colours as they are.
     std::uint32_t SwatchColour(int tag) const { return Swatches.at(tag - 1).Value; }
@@ -52,7 +50,8 @@ public:
     void CLBClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Fills the controls from the window and the settings file.
+    void OnFormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -101,5 +100,4 @@ private:
     std::uint32_t HoverColour = 0;
     QWidget* HoveredFrame = nullptr;
     std::minstd_rand Random;
-    bool Shown = false;
 };

@@ -24,7 +24,7 @@ constexpr int Cell = 18;  // grid pitch: a 17-pixel disc and one line
 }  // namespace
 
 TSTF::TSTF(QWidget* parent, TGameController& game, TMessenger& messenger, const TAssets& assets)
-    : QDialog(parent), Game(game), Messenger(messenger), Assets(assets) {
+    : TFormDialog(parent), Game(game), Messenger(messenger), Assets(assets) {
     setWindowTitle(Text("Статистика игры"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -108,16 +108,7 @@ QLabel* TSTF::AddLabel(QWidget* parent, const char* name) {
     return label;
 }
 
-void TSTF::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (!Shown)
-        FormShow();
-}
-
-void TSTF::FormShow() {
-    if (Shown)
-        return;
-    Shown = true;
+void TSTF::OnFormShow() {
     Game.ReadStatisticsNow();
     ShowStatistics();
 }

@@ -7,14 +7,14 @@
 // FormShow runs once, from the first showEvent; a test driving the dialog
 // through TMessenger::DialogHook calls it itself.
 
-#include <QDialog>
+#include "ui/FormDialog.h"
 
 class QLabel;
 class TAssets;
 class TGameController;
 class TMessenger;
 
-class TSTF : public QDialog {
+class TSTF : public TFormDialog {
     Q_OBJECT
 
 public:
@@ -22,13 +22,12 @@ public:
 
     TSTF(QWidget* parent, TGameController& game, TMessenger& messenger, const TAssets& assets);
 
-    // Reads the statistics file and shows it (once).
-    void FormShow();
     void ShowStatistics();
     void BCLClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    // Reads the statistics file and shows it.
+    void OnFormShow() override;
 
 private:
     QLabel* AddLabel(QWidget* parent, const char* name);
@@ -39,5 +38,4 @@ private:
     const TAssets& Assets;
     QLabel* Labels[12] = {};  // L1..L11 at their numbers (L5 is not used)
     QLabel* P3 = nullptr;
-    bool Shown = false;
 };

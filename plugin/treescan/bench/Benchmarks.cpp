@@ -1,8 +1,8 @@
 // Google Benchmark cases of the hot paths: move generation, node building,
 // a deepening pass and the root choice.
-#include "plugin/Evaluation.h"
-#include "plugin/TreeWalk.h"
-#include "plugin/Treescan.h"
+#include "plugin/treescan/Evaluation.h"
+#include "plugin/treescan/TreeWalk.h"
+#include "plugin/treescan/Treescan.h"
 
 #include <benchmark/benchmark.h>
 

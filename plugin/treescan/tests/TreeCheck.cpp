@@ -1,7 +1,7 @@
-#include "plugin/tests/TreeCheck.h"
+#include "plugin/treescan/tests/TreeCheck.h"
 
-#include "plugin/tests/Oracle.h"
-#include "plugin/TreeWalk.h"
+#include "plugin/treescan/tests/Oracle.h"
+#include "plugin/treescan/TreeWalk.h"
 
 #include <sstream>
 

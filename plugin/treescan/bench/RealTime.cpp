@@ -3,7 +3,7 @@
 // budget against a random mover, once with each colour, timing every call
 // on the host's thread. Then EndGame after the given seconds of thinking
 // with the given budget.
-#include "plugin/Treescan.h"
+#include "plugin/treescan/Treescan.h"
 
 #include <algorithm>
 #include <chrono>

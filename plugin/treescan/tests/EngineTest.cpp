@@ -1,9 +1,9 @@
 // The engine behind the exports, with zero waits: the pause handshake under
 // random interleavings of the host's calls, calls outside the contract, the
 // memory budget, and whole games.
-#include "plugin/Treescan.h"
-#include "plugin/tests/Oracle.h"
-#include "plugin/tests/TreeCheck.h"
+#include "plugin/treescan/Treescan.h"
+#include "plugin/treescan/tests/Oracle.h"
+#include "plugin/treescan/tests/TreeCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // calls for), and that the pool holds no node or byte beyond those reached
 // and those cut off but not yet freed.
 
-#include "plugin/GameTree.h"
+#include "plugin/treescan/GameTree.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "plugin/Evaluation.h"
+#include "plugin/treescan/Evaluation.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,9 +6,9 @@
 // a tree built afresh has), and the root choice and the cut are timed on
 // both: the aged pool against the compact one. The machine's load shows in
 // single figures, so the root choice is timed best of three.
-#include "plugin/Evaluation.h"
-#include "plugin/TreeWalk.h"
-#include "plugin/Treescan.h"
+#include "plugin/treescan/Evaluation.h"
+#include "plugin/treescan/TreeWalk.h"
+#include "plugin/treescan/Treescan.h"
 
 #include <algorithm>
 #include <chrono>

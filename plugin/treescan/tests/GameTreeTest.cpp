@@ -1,9 +1,9 @@
 // The tree store: node counts per ply against perft, cuts of a paused pass,
 // passes and game ends at the root, and that every node is freed.
-#include "plugin/GameTree.h"
-#include "plugin/TreeWalk.h"
-#include "plugin/tests/Oracle.h"
-#include "plugin/tests/TreeCheck.h"
+#include "plugin/treescan/GameTree.h"
+#include "plugin/treescan/TreeWalk.h"
+#include "plugin/treescan/tests/Oracle.h"
+#include "plugin/treescan/tests/TreeCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/NodePool.h"
+#include "plugin/treescan/NodePool.h"
 
 #include <algorithm>
 #include <cassert>

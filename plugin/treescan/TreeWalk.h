@@ -9,7 +9,7 @@
 // Paused is any callable answering whether a pause is requested; the search
 // thread reads its flag, tests pause at chosen points.
 
-#include "plugin/GameTree.h"
+#include "plugin/treescan/GameTree.h"
 
 namespace treescan {
 

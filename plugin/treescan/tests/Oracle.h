@@ -2,7 +2,7 @@
 // Plain rules on a 64-byte board, written square by square as the game
 // describes them, to check Treescan's bitboard code and tree against.
 
-#include "plugin/Position.h"
+#include "plugin/treescan/Position.h"
 
 #include <array>
 #include <cstdint>

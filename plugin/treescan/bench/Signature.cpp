@@ -3,9 +3,9 @@
 // build speed and the bytes per node with the pool, the speed of the root
 // choice over that tree, and the slowest pause acknowledged by the search
 // thread while it builds up to ply 10.
-#include "plugin/Evaluation.h"
-#include "plugin/TreeWalk.h"
-#include "plugin/Treescan.h"
+#include "plugin/treescan/Evaluation.h"
+#include "plugin/treescan/TreeWalk.h"
+#include "plugin/treescan/Treescan.h"
 
 #include <algorithm>
 #include <chrono>

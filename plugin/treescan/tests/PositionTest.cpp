@@ -1,7 +1,7 @@
 // Move generation against the square-by-square rules, flip lists in their
 // stored order.
-#include "plugin/Position.h"
-#include "plugin/tests/Oracle.h"
+#include "plugin/treescan/Position.h"
+#include "plugin/treescan/tests/Oracle.h"
 
 #include <gtest/gtest.h>
 

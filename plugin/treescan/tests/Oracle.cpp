@@ -1,4 +1,4 @@
-#include "plugin/tests/Oracle.h"
+#include "plugin/treescan/tests/Oracle.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #define FLIPFIELD_BUILDING_PLUGIN
 #include "plugin/FlipfieldPlugin.h"
 
-#include "plugin/Treescan.h"
+#include "plugin/treescan/Treescan.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,6 +1,6 @@
 // The node pool: exact sizes carved in order, emptied chunks carved again,
 // the budget as a hard cap.
-#include "plugin/NodePool.h"
+#include "plugin/treescan/NodePool.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@
 // The class has no global state; the waits and the budget are parameters,
 // so tests run engines side by side with zero waits.
 
-#include "plugin/GameTree.h"
+#include "plugin/treescan/GameTree.h"
 
 #include <atomic>
 #include <condition_variable>

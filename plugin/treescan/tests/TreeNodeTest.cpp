@@ -1,6 +1,6 @@
 // The packed node layout, byte for byte.
-#include "plugin/GameTree.h"
-#include "plugin/tests/Oracle.h"
+#include "plugin/treescan/GameTree.h"
+#include "plugin/treescan/tests/Oracle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "plugin/Treescan.h"
+#include "plugin/treescan/Treescan.h"
 
-#include "plugin/Evaluation.h"
-#include "plugin/TreeWalk.h"
+#include "plugin/treescan/Evaluation.h"
+#include "plugin/treescan/TreeWalk.h"
 
 #include <chrono>
 

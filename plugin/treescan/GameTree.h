@@ -12,9 +12,9 @@
 // built down to DepthBound + 1, move c in progress, the later moves down to
 // DepthBound.
 
-#include "plugin/NodePool.h"
-#include "plugin/Position.h"
-#include "plugin/TreeNode.h"
+#include "plugin/treescan/NodePool.h"
+#include "plugin/treescan/Position.h"
+#include "plugin/treescan/TreeNode.h"
 
 #include <array>
 #include <atomic>

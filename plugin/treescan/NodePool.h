@@ -16,7 +16,7 @@
 // never takes more chunks than its budget allows: an allocation that would
 // pass it fails with NoNode.
 
-#include "plugin/TreeNode.h"
+#include "plugin/treescan/TreeNode.h"
 
 #include <cstddef>
 #include <cstdint>

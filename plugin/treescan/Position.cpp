@@ -1,4 +1,4 @@
-#include "plugin/Position.h"
+#include "plugin/treescan/Position.h"
 
 namespace treescan {
 

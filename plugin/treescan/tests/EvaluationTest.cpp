@@ -2,9 +2,9 @@
 // positions, and the cases where a fault would show: the sign per colour,
 // square bonuses, the game-end value only once the pass-child is built,
 // the four equal moves of the start.
-#include "plugin/Evaluation.h"
-#include "plugin/tests/Oracle.h"
-#include "plugin/tests/TreeCheck.h"
+#include "plugin/treescan/Evaluation.h"
+#include "plugin/treescan/tests/Oracle.h"
+#include "plugin/treescan/tests/TreeCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plugin/GameTree.h"
+#include "plugin/treescan/GameTree.h"
 
 #include <cassert>
 #include <cstring>

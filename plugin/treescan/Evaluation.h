@@ -5,7 +5,7 @@
 // (corner 20, edge 5) and its gain (flips + 1); a line that ends the game
 // counts 1000 for the side ahead by that score, 0 when level.
 
-#include "plugin/GameTree.h"
+#include "plugin/treescan/GameTree.h"
 
 #include <array>
 #include <cstdint>

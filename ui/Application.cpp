@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
 
 #include <exception>
@@ -15,9 +16,14 @@ void ShowError(const QString& text) {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName("flipfield");
-    setApplicationDisplayName("Реверси");
+    // No display name: the window system would add it to every caption.
     setApplicationVersion(FLIPFIELD_VERSION);
     setDesktopFileName("flipfield");
+    // The interface is Russian whatever the desktop's language. Without the
+    // file (a Qt installed without its translations) the stock dialogs stay
+    // in English; nothing else depends on it.
+    if (QtTexts.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&QtTexts);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -3,10 +3,14 @@
 #include "ui/Assets.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMenuBar>
 #include <QToolBar>
 
 namespace {
+
+// The bar's geometry: 24-pixel buttons from 5 pixels in, 8-pixel dividers.
+constexpr int ToolBarIndent = 5, ToolButtonWidth = 24, ToolButtonHeight = 22, ToolDividerWidth = 8;
 
 QAction* MakeAction(QObject* owner, const TAssets& assets, const char* name, const char* caption,
                     QKeySequence shortcut, int icon, const char* hint, bool checkable = false) {
@@ -18,6 +22,10 @@ QAction* MakeAction(QObject* owner, const TAssets& assets, const char* name, con
     action->setToolTip(QString::fromUtf8(hint));
     action->setStatusTip(QString::fromUtf8(hint));
     action->setCheckable(checkable);
+    // A menu style draws a check item's state in the place of its icon: with
+    // the icon there, a checked item shows only a faint frame around it. The
+    // toolbar keeps the icons, pressed when checked.
+    action->setIconVisibleInMenu(!checkable);
     return action;
 }
 
@@ -95,23 +103,35 @@ QToolBar* TCommands::BuildToolBar(QWidget* parent) const {
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    bar->setToolTip("Щёлкните два раза мышью для настройки");
-    bar->setContentsMargins(5, 0, 0, 0);
-    bar->setStyleSheet("QToolBar { border: none; background: transparent; spacing: 0px; }"
-                       "QToolButton { min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px; }");
+    // The bar has no customisation of its own, so no hint promises one.
+    bar->setStyleSheet("QToolBar { border: none; background: transparent; spacing: 0px; padding: 0px; }");
+    bar->layout()->setContentsMargins(0, 0, 0, 0);
+    bar->layout()->setSpacing(0);
+    // The first button starts 5 pixels in: an empty spacer, since the bar's
+    // own margins belong to its style.
+    auto* indent = new QWidget(bar);
+    indent->setFixedSize(ToolBarIndent, ToolButtonHeight);
+    bar->addWidget(indent);
+    const auto addDivider = [bar](const char* name) {
+        QAction* divider = bar->addSeparator();
+        divider->setObjectName(name);
+        bar->widgetForAction(divider)->setFixedSize(ToolDividerWidth, ToolButtonHeight);
+    };
     bar->addActions({N4, N9, N15, N14});
-    bar->addSeparator()->setObjectName("DIV1");
+    addDivider("DIV1");
     bar->addActions({N7, N12, N11, N16});
-    bar->addSeparator()->setObjectName("DIV2");
+    addDivider("DIV2");
     bar->addAction(N8);
-    bar->addSeparator()->setObjectName("DIV3");
+    addDivider("DIV3");
     bar->addActions({N6, N2});
     // The button objects carry the names the commands table gives them.
     const std::pair<QAction*, const char*> names[] = {{N4, "TB1"}, {N9, "TB6"},  {N15, "TB9"}, {N14, "TB10"},
                                                       {N7, "TB3"}, {N12, "TB8"}, {N11, "TB7"}, {N16, "TB11"},
                                                       {N8, "TB2"}, {N6, "TB4"},  {N2, "TB5"}};
     for (const auto& [action, name] : names)
-        if (QWidget* button = bar->widgetForAction(action))
+        if (QWidget* button = bar->widgetForAction(action)) {
             button->setObjectName(name);
+            button->setFixedSize(ToolButtonWidth, ToolButtonHeight);
+        }
     return bar;
 }

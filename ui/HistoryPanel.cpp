@@ -17,6 +17,13 @@ void THistoryList::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void THistoryList::focusInEvent(QFocusEvent* event) {
+    // Not the item view's own: it would make the first line current, and
+    // "Начало игры" would show the focus band as if it were highlighted.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
 void THistoryList::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 void THistoryList::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
@@ -46,6 +53,9 @@ THistoryPanel::THistoryPanel(QWidget* parent, const std::array<QAction*, 4>& but
     LV->setGeometry(0, 0, 152, 510);
     LV->setFrameShape(QFrame::NoFrame);
     LV->setUniformItemSizes(true);
+    // The lines are 16 characters and fit beside the vertical scroll bar; a
+    // horizontal one would only cover the last line.
+    LV->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     LV->setSelectionMode(QAbstractItemView::SingleSelection);
     LV->setFocusPolicy(Qt::StrongFocus);
     LV->setCursor(Qt::PointingHandCursor);
@@ -79,6 +89,9 @@ void THistoryPanel::ShowHistory(const std::vector<std::string>& lines, int highl
     }
     if (highlighted >= 0 && highlighted < LV->count()) {
         LV->setCurrentRow(highlighted);
+        // "Текущий ход" is kept in view with the highlighted line whenever
+        // both fit, so the newest moves are never half hidden at the bottom.
+        LV->scrollToItem(LV->item(LV->count() - 1));
         LV->scrollToItem(LV->item(highlighted));
     } else {
         LV->setCurrentRow(-1);

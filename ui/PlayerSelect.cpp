@@ -16,9 +16,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -41,7 +43,7 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 }  // namespace
 
 TSF::TSF(QWidget* parent, TGameController& game, TMessenger& messenger, TColourTarget& window)
-    : TFormDialog(parent), Game(game), Messenger(messenger), Window(window),
+    : TFormDialog(parent, ShowTiming::OnScreen), Game(game), Messenger(messenger), Window(window),
       Random(static_cast<std::uint_fast32_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
     setWindowTitle(Text("Выбор игроков"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -101,6 +103,8 @@ QWidget* TSF::BuildGeneralPage() {
         swatch.Square->setGeometry(2, 2, 20, 20);
         swatch.Square->setAutoFillBackground(true);
         swatch.Square->setProperty("Tag", tag);
+        // Reached with Tab like the other controls; Space opens the chooser.
+        swatch.Square->setFocusPolicy(Qt::TabFocus);
         swatch.Square->installEventFilter(this);
         PaintFrame(swatch.Frame, FrameAtRest);
         // S1..S4 in the left column, S5 and S6 in the right one.
@@ -267,8 +271,24 @@ bool TSF::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress: S1MouseDown(tag.toInt()); return true;
     case QEvent::MouseMove: S1MouseMove(tag.toInt()); return true;
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space)
+            return false;
+        S1MouseDown(tag.toInt());
+        return true;
+    case QEvent::Paint: PaintSwatchFocus(*static_cast<QWidget*>(watched)); return false;
     default: return false;
     }
+}
+
+void TSF::PaintSwatchFocus(QWidget& square) {
+    if (!square.hasFocus())
+        return;
+    // A dotted square in the colour that stands out on the swatch's own.
+    QPainter painter(&square);
+    const bool dark = square.palette().color(QPalette::Window).lightness() < 128;
+    painter.setPen(QPen(dark ? Qt::white : Qt::black, 1, Qt::DotLine));
+    painter.drawRect(square.rect().adjusted(2, 2, -3, -3));
 }
 
 void TSF::S1MouseDown(int tag) {

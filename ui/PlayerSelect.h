@@ -8,9 +8,10 @@
 // "P3", "SB", ...), so the frame of a swatch is found by name as the hover
 // rule says, and tests reach the controls with findChild.
 //
-// Showing: FormShow runs once, from the first showEvent. A test that drives
-// the dialog through TMessenger::DialogHook without showing it calls
-// FormShow() itself; a later show then does not run it again.
+// Showing: FormShow runs once, as soon as the dialog is on screen, so that
+// its error boxes stand over it. A test that drives the dialog through
+// TMessenger::DialogHook without showing it calls FormShow() itself; a
+// later show then does not run it again.
 
 #include "ui/FormDialog.h"
 
@@ -77,6 +78,7 @@ private:
     void ResetSwatchFrames();
     void PaintFrame(QWidget* frame, std::uint32_t value);
     void S1MouseDown(int tag);
+    void PaintSwatchFocus(QWidget& square);
     void S1MouseMove(int tag);
     void ESChange();
     void BrowseClick(int index);

@@ -5,12 +5,14 @@
 #include "ui/BoardArea.h"
 #include "ui/HistoryPanel.h"
 #include "ui/Palette.h"
+#include "ui/PathNames.h"
 #include "ui/PlayerSelect.h"
 #include "ui/StatF.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
@@ -20,12 +22,16 @@
 #include <QThread>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ClientWidth = 632, ClientHeight = 546;
 // The outer widths the history panel toggle sets, less the 3-pixel frame on
 // each side that the window manager owns here.
 constexpr int WidthWithPanel = 638 - 6, WidthWithoutPanel = 490 - 6;
+// The gap a player label keeps before the history panel or the window's edge.
+constexpr int PlayerLabelMargin = 4;
 
 QFont LabelFont(int pixels) {
     QFont font("Arial");
@@ -162,12 +168,23 @@ void TF::N16Click() {
         Panel->hide();
         SetClientWidth(WidthWithoutPanel);
     }
+    for (int index = 0; index < 2; ++index)
+        FitPlayerLabel(index);
 }
 
 void TF::N8Click() {
     TSF dialog(this, *Controller, Messenger, *this);
-    if (Messenger.Exec(dialog) == QDialog::Accepted)
-        static_cast<void>(Controller->PlayersChanged());  // nothing follows here
+    if (Messenger.Exec(dialog) != QDialog::Accepted || Controller->PlayersChanged() != GameOutcome::Ready)
+        return;
+    // Play goes on: when the side to move is now a computer, it moves at
+    // once rather than waiting for a click that a person could not make.
+    const TPlayer* mover = Controller->SideToMovePlayer();
+    if (Controller->BoardBlock.GameStopped || !mover || mover->IsHuman)
+        return;
+    Controller->MakeMove(-1, -1);
+    if (!Controller->BoardBlock.GameStopped && Controller->HintsOn())
+        Controller->ComputeHints();
+    DrawBoard();
 }
 
 void TF::N9Click() {
@@ -251,8 +268,32 @@ void TF::ShowScore(const std::string& whiteText, const std::string& blackText) {
 }
 
 void TF::ShowPlayerLabel(CellValue colour, const std::string& text) {
-    QLabel* label = Labels[colour == White ? 3 : 4];
-    label->setText(QString::fromStdString(text));
+    const int index = colour == White ? 0 : 1;
+    PlayerTexts[index] = QString::fromStdString(text);
+    const bool human = (index == 0 ? Controller->BoardBlock.Player1IsHuman : Controller->BoardBlock.Player2IsHuman) != 0;
+    // The label shows the file name only; the whole path is a hover away.
+    Labels[3 + index]->setToolTip(human ? QString() : PathText(Controller->Settings.LibraryPath[index]));
+    FitPlayerLabel(index);
+}
+
+void TF::FitPlayerLabel(int index) {
+    QLabel* label = Labels[3 + index];
+    const QString& text = PlayerTexts[index];
+    // The label ends before the history panel (or the window's edge); a long
+    // file name loses its middle, so that its start and its suffix show.
+    const int right = Panel->isVisibleTo(this) ? Panel->x() : Client->width();
+    const int room = right - label->x() - PlayerLabelMargin;
+    const QFontMetrics metrics(label->font());
+    QString shown = text;
+    if (metrics.horizontalAdvance(text) > room) {
+        static const QString marker = QString::fromUtf8("Библиотека: ");
+        const qsizetype at = text.indexOf(marker);
+        const qsizetype nameStart = at < 0 ? 0 : at + marker.size();
+        const QString prefix = text.left(nameStart);
+        shown = prefix + metrics.elidedText(text.mid(nameStart), Qt::ElideMiddle,
+                                            std::max(0, room - metrics.horizontalAdvance(prefix)));
+    }
+    label->setText(shown);
     label->adjustSize();
 }
 

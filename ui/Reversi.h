@@ -12,6 +12,7 @@
 #include "ui/Messenger.h"
 
 #include <QMainWindow>
+#include <QString>
 
 #include <array>
 #include <memory>
@@ -86,6 +87,8 @@ private:
     void N9Click();
     void N6Click();
     void SetClientWidth(int width);
+    // Shows player index's label text in the room before the history panel.
+    void FitPlayerLabel(int index);
     QColor Resolve(std::uint32_t value) const;
 
     TAssets Assets;
@@ -95,6 +98,7 @@ private:
     THistoryPanel* Panel;
     QStatusBar* SB;
     std::array<QLabel*, 5> Labels{};  // L1, L2, L3, DLLName1, DLLName2
+    std::array<QString, 2> PlayerTexts;  // DLLName1, DLLName2 before eliding
     // The colours the window shows: those of the last ApplyColours, which a
     // later read of the settings file does not change.
     ::Settings Applied;

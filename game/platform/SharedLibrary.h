@@ -8,6 +8,8 @@ class TSharedLibrary {
 public:
     TSharedLibrary() = default;
     // Loads path (UTF-8), passed unchanged to the system's library search.
+    // A path with a folder that names anything but a regular file is not
+    // handed to the loader at all (a FIFO would block it): not loaded.
     explicit TSharedLibrary(const std::string& path);
     ~TSharedLibrary() { Free(); }
 

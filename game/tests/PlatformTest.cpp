@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -44,5 +49,33 @@ TEST(Platform, SharedLibraryFindsExportsByTheirPlatformNames) {
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_EQ(missing.FindExport(FLIPFIELD_COMPUTER_MOVE), nullptr);
 }
+
+#if !defined(_WIN32)  // FIFOs and symbolic links
+// Only regular files reach the loader: without that, the FIFO case blocks in
+// dlopen until the test's timeout.
+TEST(Platform, SharedLibraryLoadsRegularFilesOnly) {
+    char pattern[] = "/tmp/flipfield-libraries-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path folder = pattern;
+    ASSERT_EQ(mkfifo((folder / "fifo.so").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "folder.so");
+    std::filesystem::create_symlink(SCRIPT_A_PATH, folder / "link.so");
+    std::filesystem::create_symlink(folder / "fifo.so", folder / "link-to-fifo.so");
+    const struct {
+        std::string Path;
+        bool Loads;
+    } cases[] = {{(folder / "fifo.so").string(), false},
+                 {(folder / "link-to-fifo.so").string(), false},
+                 {(folder / "folder.so").string(), false},
+                 {(folder / "folder.so").string() + "/", false},
+                 {"", false},
+                 {(folder / "link.so").string(), true}};
+    for (const auto& c : cases) {
+        const TSharedLibrary library(c.Path);
+        EXPECT_EQ(library.IsLoaded(), c.Loads) << c.Path;
+    }
+    std::filesystem::remove_all(folder);
+}
+#endif
 
 }  // namespace

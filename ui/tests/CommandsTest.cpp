@@ -14,6 +14,7 @@
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,37 @@ TEST_F(Commands, StatusBarShowsTheLongHintOfWhatIsUnderThePointer) {
     QStatusTipEvent tip(Window->Commands().N18->statusTip());
     QApplication::sendEvent(Window->findChild<QWidget*>("SB1"), &tip);
     EXPECT_EQ(Window->StatusBar().currentMessage().toStdString(), "Отменить последний сделанный ход");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Commands, ToolBarButtonsAndDividersSitAtTheirPixels) {
+    // Buttons 24 wide from 5 pixels in, dividers 8 wide: the bar ends at 293.
+    const struct {
+        const char* Name;
+        int Left, Width;
+    } places[] = {{"TB1", 5, 24},    {"TB6", 29, 24},  {"TB9", 53, 24},  {"TB10", 77, 24}, {"DIV1", 101, 8},
+                  {"TB3", 109, 24},  {"TB8", 133, 24}, {"TB7", 157, 24}, {"TB11", 181, 24}, {"DIV2", 205, 8},
+                  {"TB2", 213, 24},  {"DIV3", 237, 8}, {"TB4", 245, 24}, {"TB5", 269, 24}};
+    auto* bar = Window->findChild<QWidget*>("TB");
+    ASSERT_NE(bar, nullptr);
+    for (const auto& place : places) {
+        QWidget* item = nullptr;
+        if (std::string(place.Name).rfind("DIV", 0) == 0) {
+            for (QAction* action : bar->actions())
+                if (action->objectName() == place.Name)
+                    item = static_cast<QToolBar*>(bar)->widgetForAction(action);
+        } else {
+            item = bar->findChild<QWidget*>(place.Name);
+        }
+        ASSERT_NE(item, nullptr) << place.Name;
+        EXPECT_EQ(item->geometry().left(), place.Left) << place.Name;
+        EXPECT_EQ(item->width(), place.Width) << place.Name;
+        EXPECT_TRUE(item->isVisible()) << place.Name;
+    }
+    EXPECT_TRUE(bar->toolTip().isEmpty());  // no customisation to promise
 }
 
 }  // namespace

@@ -4,10 +4,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <algorithm>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -176,10 +186,20 @@ TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
     EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB22")->isChecked());
     EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Script");  // the last library read
 
-    Messages.clear();
-    ChosenFile = Folder + "missing.so";
-    Child<QPushButton>(*dialog, "SL2")->click();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Не удалось загрузить библиотеку " + Folder + "missing.so"});
+    // Missing, or not a regular file: a FIFO would block the loader for good.
+    std::vector<std::string> unloadable{Folder + "missing.so"};
+#if !defined(_WIN32)
+    ASSERT_EQ(mkfifo((Folder + "fifo.so").c_str(), 0600), 0);
+    ASSERT_TRUE(QDir(QString::fromStdString(Folder)).mkdir("folder.so"));
+    unloadable.push_back(Folder + "fifo.so");
+    unloadable.push_back(Folder + "folder.so");
+#endif
+    for (const std::string& file : unloadable) {
+        Messages.clear();
+        ChosenFile = file;
+        Child<QPushButton>(*dialog, "SL2")->click();
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Не удалось загрузить библиотеку " + file});
+    }
 
     // The emptied path stops "Сохранить" until another library is chosen.
     Messages.clear();
@@ -268,6 +288,39 @@ TEST_F(PlayerDialog, SwatchFramesFollowTheMouseAndColoursWaitForSave) {
     dialog->SBClick();
     EXPECT_EQ(Game->Settings.BoardColour, 0x00030201u);
     EXPECT_EQ(Colours.AppliedBoard, 0x00030201u);
+}
+
+TEST_F(PlayerDialog, SwatchesTakeTheirTurnInTheTabOrderAndSpaceOpensTheChooser) {
+    WriteSettings(true, "", true, "", 400);
+    auto dialog = OpenPlayers();
+    // The controls of the first page that Tab reaches, in order.
+    std::vector<std::string> reached;
+    QWidget* page = Child<QWidget>(*dialog, "GB3")->parentWidget();
+    for (QWidget* w = page->nextInFocusChain(); w != page && reached.size() < 50; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            reached.push_back(w->objectName().toStdString());
+    EXPECT_EQ(reached, (std::vector<std::string>{"S1", "S2", "S3", "S4", "S5", "S6", "ES", "CB1"}));
+
+    ChosenColour = QColor(1, 2, 3);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+    QApplication::sendEvent(Child<QWidget>(*dialog, "S5"), &space);
+    EXPECT_EQ(dialog->SwatchColour(5), 0x00030201u);
+}
+
+TEST(StockDialogs, SpeakRussianAndCaptionsStayAsGiven) {
+    QFileDialog files(nullptr, "Введите имя файла для сохранения игры");
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    auto* buttons = files.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    std::vector<std::string> texts;
+    for (QAbstractButton* button : buttons->buttons())
+        texts.push_back(button->text().remove('&').toStdString());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Отмена", "Сохранить"}));
+    // A display name would be added to every caption by the window system:
+    // "Ошибка" would read "Ошибка — Реверси".
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 }
 
 }  // namespace

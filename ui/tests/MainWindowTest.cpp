@@ -10,6 +10,9 @@
 #include "ui/Reversi.h"
 
 #include <QAction>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWindow>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -22,6 +25,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,6 +67,8 @@ protected:
         Window = std::make_unique<TF>(Folder, commandLineGame);
         Window->Messenger.MessageHook = [this](const TMessage& message) {
             Messages.push_back(message.Text);
+            if (OnMessage)
+                OnMessage();
             if (!Answers.empty()) {
                 const MessageAnswer answer = Answers.front();
                 Answers.pop_front();
@@ -76,8 +82,10 @@ protected:
                 Files.pop_front();
             return answer;
         };
-        Window->Messenger.DialogHook = [this](QDialog&) {
+        Window->Messenger.DialogHook = [this](QDialog& dialog) {
             ++Dialogs;
+            if (RunDialog)
+                return RunDialog(dialog);
             return OnDialog ? OnDialog() : int(QDialog::Rejected);
         };
         Window->show();
@@ -125,6 +133,8 @@ protected:
     std::deque<MessageAnswer> Answers;  // empty: Yes to questions
     std::deque<std::optional<std::string>> Files;
     std::function<int()> OnDialog;
+    std::function<int(QDialog&)> RunDialog;  // takes the dialog itself, before OnDialog
+    std::function<void()> OnMessage;          // runs as each box comes up
     int Dialogs = 0;
 };
 
@@ -309,6 +319,116 @@ TEST_F(MainWindow, HistoryPanelToggleSetsTheWidthAndShortcutsStillWork) {
     EXPECT_EQ(Game().BoardBlock.HintOverlay, EmptyBoard());
     commands.N7->trigger();
     EXPECT_FALSE(commands.N12->isChecked());
+}
+
+TEST_F(MainWindow, PlayerDialogIsOnScreenWholeBeforeItsErrorBox) {
+    // The dialog shown for real. Its box comes up once the dialog's window is
+    // on screen at its full size, controls and all.
+    QDialog* current = nullptr;
+    int checked = 0;
+    OnMessage = [&] {
+        ASSERT_NE(current, nullptr);
+        ++checked;
+        EXPECT_TRUE(current->windowHandle() && current->windowHandle()->isVisible());
+        EXPECT_GE(current->width(), 400);
+        EXPECT_GE(current->height(), 250);
+        for (const char* name : {"SB", "CLB", "CB", "GB3", "ES", "S1", "CB1"}) {
+            auto* control = current->findChild<QWidget*>(name);
+            EXPECT_TRUE(control && control->isVisible()) << name;
+        }
+    };
+    int answer = QDialog::Accepted;
+    RunDialog = [&](QDialog& dialog) {
+        current = &dialog;
+        dialog.show();
+        for (int i = 0; i < 20 && Messages.empty(); ++i)
+            QCoreApplication::processEvents();
+        dialog.hide();
+        current = nullptr;
+        if (answer == QDialog::Accepted)
+            dialog.findChild<QPushButton*>("SB")->click();  // two persons, as the dialog shows them
+        return answer;
+    };
+    // First start: no "sv.dat" and no plug-in beside the program.
+    EXPECT_EQ(Open(), GameOutcome::Restarted);
+    EXPECT_EQ(Messages, Lines{"Не удалось загрузить настройки"});
+    EXPECT_EQ(LabelText("DLLName2"), "Игрок 2 - Человек");
+
+    // "Параметры" while the settings file cannot be read.
+    std::filesystem::remove(Folder + "sv.dat");
+    Messages.clear();
+    answer = QDialog::Rejected;
+    Window->Commands().N8->trigger();
+    EXPECT_EQ(Messages, Lines{"Не удалось загрузить настройки"});
+    EXPECT_EQ(checked, 2);
+}
+
+TEST_F(MainWindow, PlayerChangedToAComputerOnItsTurnMovesAtOnce) {
+    WriteSettings(true, {}, true, {});
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    Click(5, 3);
+    ASSERT_EQ(Game().BoardBlock.SideToMove, Black);
+    OnDialog = [this] {
+        Game().BoardBlock.Player2IsHuman = 0;
+        Game().Settings.LibraryPath[1] = SCRIPT_B_PATH;
+        EXPECT_TRUE(Game().SaveSettingsNow());
+        return int(QDialog::Accepted);
+    };
+    Window->Commands().N8->trigger();
+    EXPECT_EQ(Game().HistoryIndex, 2);  // Black's answer, without a click
+    EXPECT_EQ(Game().BoardBlock.SideToMove, White);
+    EXPECT_FALSE(Game().BoardBlock.GameStopped);
+    EXPECT_EQ(ListLines().size(), 4u);
+    Window->Commands().N8->trigger();  // a person to move: nothing is played
+    EXPECT_EQ(Game().HistoryIndex, 2);
+}
+
+TEST_F(MainWindow, LongLibraryNameIsElidedBeforeTheHistoryPanel) {
+    const std::string name = std::string(150, 'x') + "-player.so";
+    const std::string path = Folder + name;
+    std::filesystem::create_symlink(SCRIPT_B_PATH, path);
+    WriteSettings(true, {}, false, path);
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    QLabel& label = *Window->Label("DLLName2");
+    const int panelLeft = Window->HistoryPanel().x();
+    for (bool panel : {true, false}) {
+        SCOPED_TRACE(panel ? "panel shown" : "panel hidden");
+        const QString text = label.text();
+        EXPECT_TRUE(text.startsWith("Игрок 2 - Компьютер. Библиотека: xxx"));
+        EXPECT_TRUE(text.endsWith("-player.so"));
+        EXPECT_TRUE(text.contains(QChar(0x2026)));  // the ellipsis
+        EXPECT_LE(label.geometry().right(), panel ? panelLeft : Window->BoardArea().width());
+        EXPECT_GT(label.geometry().right(), (panel ? panelLeft : Window->BoardArea().width()) - 40);
+        EXPECT_EQ(label.toolTip().toStdString(), path);
+        Window->Commands().N16->trigger();
+    }
+    EXPECT_EQ(Window->Label("DLLName1")->toolTip(), QString());
+}
+
+TEST_F(MainWindow, HistoryListKeepsTheCurrentLineInViewAndNoBandAtTheStart) {
+    WriteSettings(true, {}, true, {});
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    THistoryList& list = *Window->HistoryPanel().List();
+    // Right after a new game no line is current, also once the list has the focus.
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&list, &focus);
+    EXPECT_FALSE(list.currentIndex().isValid());
+
+    // A game of 60 moves: the highlighted line and "Текущий ход" in full.
+    Lines lines{"Начало игры"};
+    for (int move = 1; move <= 60; ++move)
+        lines.push_back(std::to_string(move) + (move < 10 ? ". " : ".") + "Белые ... A:1");
+    lines.push_back("Текущий ход");
+    for (int highlighted : {60, 59, 30, 1}) {
+        SCOPED_TRACE(highlighted);
+        Window->HistoryPanel().ShowHistory(lines, highlighted);
+        const QRect view = list.viewport()->rect();
+        EXPECT_TRUE(view.contains(list.visualItemRect(list.item(highlighted))));
+        if (highlighted >= 59) {
+            EXPECT_TRUE(view.contains(list.visualItemRect(list.item(61))));
+        }
+    }
+    EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
 }
 
 }  // namespace

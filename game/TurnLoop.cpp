@@ -2,6 +2,8 @@
 
 #include "game/GameController.h"
 
+#include "game/AnswerCheck.h"
+
 #include <cstdint>
 
 namespace {
@@ -95,9 +97,14 @@ void TGameController::MakeMove(int row, int column) {
             MovePause();
             row = answerRow;
             column = answerColumn;
-            // An answer off the board counts as no move: nothing is written.
-            if (row != -1 && column != -1 && !IsOnBoard(row, column))
-                row = column = -1;
+            // An answer that may not be played stops the game as it stands.
+            if (const TAnswerFault fault = CheckComputerAnswer(board, player->Colour, row, column);
+                fault != TAnswerFault::None) {
+                View.HideBusyCursor();
+                View.ShowRefusedAnswer(Settings.LibraryPath[player->Colour == White ? 0 : 1], fault, row, column);
+                ReleasePlayers();
+                return;
+            }
         }
         View.ShowBusyCursor();
         if (row != -1 && column != -1) {

@@ -29,3 +29,17 @@ LibraryQuery QueryLibraryInformation(const std::string& path, TLibraryInformatio
     information = ReadLibraryInformation(entry);
     return LibraryQuery::Read;
 }
+
+std::string CannotPlayMessage(const std::string& path, const std::string& shownPath) {
+    const TSharedLibrary library(path);
+    if (!library.IsLoaded())
+        return "Не удалось загрузить библиотеку " + shownPath;
+    std::string missing;
+    for (const char* name : {FLIPFIELD_COMPUTER_MOVE, FLIPFIELD_INIT_BOARD})
+        if (!library.FindExport(name))
+            missing += std::string(missing.empty() ? "" : " и ") + "\"" + name + "\"";
+    if (missing.empty())
+        return {};
+    return "Библиотека " + shownPath + " не может играть: в ней нет " +
+           (missing.find(" и ") == std::string::npos ? "функции " : "функций ") + missing;
+}

@@ -17,8 +17,15 @@ std::string RefusedAnswerMessage(const std::string& libraryPath, TAnswerFault fa
         return library + " не сделала хода, хотя у неё есть допустимый ход";
     // A square on the board is named as the move list names it; one off the
     // board by its two numbers, which is all there is to name.
-    const std::string square = IsOnBoard(row, column)
-                                   ? std::string{char('A' + column), ':', char('1' + row)}
-                                   : "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
+    std::string square;
+    if (IsOnBoard(row, column)) {
+        square = {char('A' + column), ':', char('1' + row)};
+    } else {
+        square = "(";
+        square += std::to_string(row);
+        square += ", ";
+        square += std::to_string(column);
+        square += ")";
+    }
     return library + " сделала недопустимый ход " + square;
 }

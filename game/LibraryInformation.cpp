@@ -31,9 +31,11 @@ LibraryQuery QueryLibraryInformation(const std::string& path, TLibraryInformatio
 }
 
 std::string CannotPlayMessage(const std::string& path, const std::string& shownPath) {
+    // A file that does not load was refused when it was chosen, with its
+    // own message; what is asked here is whether a library can play.
     const TSharedLibrary library(path);
     if (!library.IsLoaded())
-        return "Не удалось загрузить библиотеку " + shownPath;
+        return {};
     std::string missing;
     for (const char* name : {FLIPFIELD_COMPUTER_MOVE, FLIPFIELD_INIT_BOARD})
         if (!library.FindExport(name))

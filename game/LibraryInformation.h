@@ -31,6 +31,6 @@ LibraryQuery QueryLibraryInformation(const std::string& path, TLibraryInformatio
 TLibraryInformation ReadLibraryInformation(GetLibraryInformationProc entry);
 
 // Why the library at path cannot play a side, as the players dialog says it
-// before it saves (shownPath is the path as the user sees it); empty when it
-// loads and has both exports that playing needs.
+// before it saves (shownPath is the path as the user sees it): the exports
+// that playing needs and it lacks. Empty when it has both, or does not load.
 std::string CannotPlayMessage(const std::string& path, const std::string& shownPath);

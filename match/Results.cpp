@@ -100,6 +100,8 @@ TMatchResults Summarise(const std::vector<TGameRecord>& records, const std::arra
     results.Libraries[0].Name = names[0];
     results.Libraries[1].Name = names[1];
     for (const TGameRecord& game : records) {
+        if (!game.Unsaved.empty())
+            results.Unsaved.push_back(game.Unsaved);
         if (!game.Void.empty()) {
             results.VoidGames.push_back("game " + std::to_string(game.Number) + ": " + game.Void);
             continue;
@@ -165,6 +167,8 @@ std::string ResultsTable(const TMatchResults& results) {
                  results.Libraries[fault.Library].Name + " " + FaultName(fault.Kind) + " " + fault.Detail + "\n";
     for (const std::string& game : results.VoidGames)
         table += "no result for " + game + "\n";
+    for (const std::string& path : results.Unsaved)
+        table += "could not write " + path + "\n";
     return table;
 }
 

@@ -44,6 +44,7 @@ struct TMatchResults {
     TEloEstimate Elo;                          // A over B
     std::vector<TFaultEntry> Faults;
     std::vector<std::string> VoidGames;  // "game 7: why"
+    std::vector<std::string> Unsaved;    // saved games that could not be written
     int Games = 0;                       // with a result
 };
 

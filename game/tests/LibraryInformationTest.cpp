@@ -101,7 +101,7 @@ TEST(LibraryInformation, ALibraryThatCannotPlayIsNamedWithWhatItLacks) {
     EXPECT_EQ(CannotPlayMessage(NO_INIT_PATH, "shown/NoInit"),
               std::string("Библиотека shown/NoInit не может играть: в ней нет функции \"") + FLIPFIELD_INIT_BOARD +
                   "\"");
-    EXPECT_EQ(CannotPlayMessage("/no/such/folder/Alg.so", "Alg"), "Не удалось загрузить библиотеку Alg");
+    EXPECT_EQ(CannotPlayMessage("/no/such/folder/Alg.so", "Alg"), "");  // refused when chosen
 }
 
 }  // namespace

@@ -97,12 +97,14 @@ void TGameController::MakeMove(int row, int column) {
             MovePause();
             row = answerRow;
             column = answerColumn;
-            // An answer that may not be played stops the game as it stands.
+            // An answer that may not be played stops the game as it stands,
+            // before the error box, inside which another game may start.
             if (const TAnswerFault fault = CheckComputerAnswer(board, player->Colour, row, column);
                 fault != TAnswerFault::None) {
-                View.HideBusyCursor();
-                View.ShowRefusedAnswer(Settings.LibraryPath[player->Colour == White ? 0 : 1], fault, row, column);
+                const std::string library = Settings.LibraryPath[player->Colour == White ? 0 : 1];
                 ReleasePlayers();
+                View.HideBusyCursor();
+                View.ShowRefusedAnswer(library, fault, row, column);
                 return;
             }
         }

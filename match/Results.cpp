@@ -158,8 +158,9 @@ std::string ResultsTable(const TMatchResults& results) {
                          std::to_string(b.Faults[kind]));
     table += "Elo difference " + a.Name + " - " + b.Name + ": ";
     if (results.Elo.Difference)
-        table += Signed(results.Elo.Difference) + " (95 % interval " + Signed(results.Elo.Low) + " .. " +
-                 Signed(results.Elo.High) + ")\n";
+        table += Signed(results.Elo.Difference) + " (95 % interval " +
+                 (results.Elo.Low ? Signed(results.Elo.Low) : "-inf") + " .. " +
+                 (results.Elo.High ? Signed(results.Elo.High) : "+inf") + ")\n";
     else
         table += "not finite at a score of " + Format("%.1f %%", 100 * a.Score()) + "\n";
     for (const TFaultEntry& fault : results.Faults)

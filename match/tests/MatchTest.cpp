@@ -103,6 +103,13 @@ TEST(Match, FaultsLoseForTheLibraryThatMadeThem) {
         EXPECT_EQ(bad.All.Losses, 2);
         EXPECT_EQ(bad.Faults[int(c.Fault)], 2);
         EXPECT_EQ(good.Faults, (std::array<int, FaultKinds>{}));
+        for (const TGameRecord& game : records) {
+            // What was played before the fault is a legal game so far.
+            std::vector<TSquare> moves;
+            TReplay replay;
+            EXPECT_TRUE(ParseTranscript(game.Transcript, moves, error) && Replay(moves, replay, error)) << error;
+            EXPECT_EQ(int(moves.size()) + 1, game.FaultMove);
+        }
         ASSERT_EQ(results.Faults.size(), 2u);
         for (const TFaultEntry& fault : results.Faults) {
             EXPECT_EQ(fault.Library, 1);

@@ -3,6 +3,7 @@
 // window only through this interface, so games run and are tested headless.
 // Every call comes on the window thread.
 
+#include "game/AnswerCheck.h"
 #include "game/Board.h"
 #include "storage/SettingsFile.h"
 
@@ -40,6 +41,12 @@ public:
 
     virtual MessageAnswer ShowMessage(const std::string& text, const std::string& caption,
                                       MessageIcon icon, MessageButtons buttons) = 0;
+    // A computer's answer was refused and its game stopped. The window shows
+    // the error; a headless host may count the fault instead.
+    virtual void ShowRefusedAnswer(const std::string& libraryPath, TAnswerFault fault, int row, int column) {
+        ShowMessage(RefusedAnswerMessage(libraryPath, fault, row, column), "Ошибка", MessageIcon::Error,
+                    MessageButtons::Ok);
+    }
     // The save or open dialog of saved games: a path, or nothing on Cancel.
     virtual std::optional<std::string> AskGameFile(bool save) = 0;
     virtual void ShowBusyCursor() = 0;

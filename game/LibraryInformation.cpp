@@ -29,3 +29,19 @@ LibraryQuery QueryLibraryInformation(const std::string& path, TLibraryInformatio
     information = ReadLibraryInformation(entry);
     return LibraryQuery::Read;
 }
+
+std::string CannotPlayMessage(const std::string& path, const std::string& shownPath) {
+    // A file that does not load was refused when it was chosen, with its
+    // own message; what is asked here is whether a library can play.
+    const TSharedLibrary library(path);
+    if (!library.IsLoaded())
+        return {};
+    std::string missing;
+    for (const char* name : {FLIPFIELD_COMPUTER_MOVE, FLIPFIELD_INIT_BOARD})
+        if (!library.FindExport(name))
+            missing += std::string(missing.empty() ? "" : " и ") + "\"" + name + "\"";
+    if (missing.empty())
+        return {};
+    return "Библиотека " + shownPath + " не может играть: в ней нет " +
+           (missing.find(" и ") == std::string::npos ? "функции " : "функций ") + missing;
+}

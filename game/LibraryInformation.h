@@ -29,3 +29,8 @@ LibraryQuery QueryLibraryInformation(const std::string& path, TLibraryInformatio
 // Calls entry once and copies what it reports, texts converted from
 // Windows-1251. A text the entry leaves null reads as empty.
 TLibraryInformation ReadLibraryInformation(GetLibraryInformationProc entry);
+
+// Why the library at path cannot play a side, as the players dialog says it
+// before it saves (shownPath is the path as the user sees it): the exports
+// that playing needs and it lacks. Empty when it has both, or does not load.
+std::string CannotPlayMessage(const std::string& path, const std::string& shownPath);

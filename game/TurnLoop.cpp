@@ -2,6 +2,8 @@
 
 #include "game/GameController.h"
 
+#include "game/AnswerCheck.h"
+
 #include <cstdint>
 
 namespace {
@@ -95,9 +97,16 @@ void TGameController::MakeMove(int row, int column) {
             MovePause();
             row = answerRow;
             column = answerColumn;
-            // An answer off the board counts as no move: nothing is written.
-            if (row != -1 && column != -1 && !IsOnBoard(row, column))
-                row = column = -1;
+            // An answer that may not be played stops the game as it stands,
+            // before the error box, inside which another game may start.
+            if (const TAnswerFault fault = CheckComputerAnswer(board, player->Colour, row, column);
+                fault != TAnswerFault::None) {
+                const std::string library = Settings.LibraryPath[player->Colour == White ? 0 : 1];
+                ReleasePlayers();
+                View.HideBusyCursor();
+                View.ShowRefusedAnswer(library, fault, row, column);
+                return;
+            }
         }
         View.ShowBusyCursor();
         if (row != -1 && column != -1) {

@@ -14,9 +14,32 @@
  *
  * Values. Squares are (row, column), each 0..7, addressing cell
  * row * 8 + column of the board; -1 means "no square". Colours are
- * 0 = Black, 1 = White, 2 = Empty. The board is 64 bytes owned by the host:
- * a plug-in may keep the pointer, reads it only inside StartGame and never
- * writes through it.
+ * 0 = Black, 1 = White, 2 = Empty. White ("Игрок 1") moves first; it is
+ * the standard Othello game's Black. The board is 64 bytes owned by the
+ * host: a plug-in may keep the pointer, reads it inside StartGame (and
+ * after a loaded game, below) and never writes through it.
+ *
+ * Orientation. The row runs across the window, the column down it: row 0
+ * is the left edge (digit 1), column 0 the top edge (letter A). The move
+ * list names (row, column) by the column's letter and the row's digit,
+ * "G:7" for (6, 6). The start position holds White at (3,3) and (4,4),
+ * Black at (3,4) and (4,3):
+ *
+ *              1 2 3 4 5 6 7 8   (row + 1)
+ *            A . . . . . . . .
+ *            B . . . . . . . .
+ *            C . . . . . . . .
+ *            D . . . W B . . .
+ *            E . . . B W . . .
+ *            F . . . . . . . .
+ *            G . . . . . . . .
+ *            H . . . . . . . .
+ *
+ * Answers. ComputerMove must write a legal square, or -1 in both only when
+ * the plug-in has no legal move. The host checks the answer: an illegal
+ * square, a square off the board, or -1 while a legal move exists stops
+ * the game with the position as it was, and the window names the library
+ * and the square.
  *
  * Order. To read the self-description the host loads the library, calls
  * GetLibraryInformation once and unloads it. To play it calls InitBoard,
@@ -26,6 +49,13 @@
  * it), and finally EndGame just before unloading. Passes are never reported.
  * All calls come from one host thread, one at a time. No heap memory
  * changes owner across the boundary; texts stay in the library's storage.
+ *
+ * EndGame also comes to a library that was loaded to play but lacks
+ * InitBoard or ComputerMove, with no game before it. Loading a saved game
+ * changes the host's board without any call: a later OpponentMove may not
+ * fit the plug-in's position. The board behind the pointer of InitBoard
+ * always holds the host's position; a plug-in that finds its own differing
+ * takes that board up again, as in StartGame.
  */
 #ifndef FLIPFIELD_PLUGIN_H
 #define FLIPFIELD_PLUGIN_H

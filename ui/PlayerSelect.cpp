@@ -376,6 +376,13 @@ void TSF::SBClick() {
                                       paths[index].toStdString());
             return;
         }
+    for (int index = 0; index < 2; ++index)
+        if (IsComputer(index))
+            if (const std::string why = CannotPlayMessage(PathBytes(paths[index]), paths[index].toStdString());
+                !why.empty()) {
+                Messenger.Error(this, why);
+                return;
+            }
 
     Game.BoardBlock.Player1IsHuman = Sides[0].Human->isChecked();
     Game.BoardBlock.Player2IsHuman = Sides[1].Human->isChecked();

@@ -1,6 +1,7 @@
 // The controller with computer players: games through real plug-ins, the
 // binding failure, failing plug-ins, and commands run inside the turn loop.
 
+#include "game/platform/ProgramFolder.h"
 #include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -168,23 +170,44 @@ TEST_F(ComputerGame, AThrowingPlugInEndsTheProgramInOrder) {
     EXPECT_EQ(Game->HistoryIndex, 1);  // the person's move stays
 }
 
-TEST_F(ComputerGame, AnswersOffTheBoardAreNotPlayed) {
-    for (const char* answer : {"-1 -1", "-1 3", "3 -1", "8 0", "0 8", "-2 4", "4 -9", "1000000 1000000", "none"}) {
-        setenv("FLIPFIELD_TEST_ANSWER", answer, 1);
+// An answer the computer may not play is refused: the position stays, the
+// game stops without a result, and the error names the library and the square.
+TEST_F(ComputerGame, AnswersThatMayNotBePlayedStopTheGame) {
+    const std::string library = std::string(BAD_ANSWER_PATH).substr(FolderOf(BAD_ANSWER_PATH).size());
+    const std::string illegal = "Библиотека " + library + " сделала недопустимый ход ";
+    const std::string noMove = "Библиотека " + library + " не сделала хода, хотя у неё есть допустимый ход";
+    const struct Case {
+        const char* Answer;
+        std::string Message;
+    } cases[] = {{"-1 -1", noMove},        {"-1 3", noMove},
+                 {"3 -1", noMove},         {"none", noMove},
+                 {"8 0", illegal + "(8, 0)"}, {"-2 4", illegal + "(-2, 4)"},
+                 {"1000000 1000000", illegal + "(1000000, 1000000)"},
+                 {"0 0", illegal + "A:1"},  // empty, but closes nothing off
+                 {"4 4", illegal + "E:5"}};  // occupied
+    for (const Case& c : cases) {
+        setenv("FLIPFIELD_TEST_ANSWER", c.Answer, 1);
         Start(Person, Computer(BAD_ANSWER_PATH));
+        View.Messages.clear();
         Click(5, 3);
-        const BoardBlock before = Game->BoardBlock;
-        // The computer's answer is no move: the turn passes back to White.
-        EXPECT_EQ(Game->BoardBlock.SideToMove, White) << answer;
-        EXPECT_EQ(Game->HistoryIndex, 1) << answer;
         Board afterWhite = StartPosition();
         afterWhite[CellIndex(5, 3)] = afterWhite[CellIndex(4, 3)] = White;
-        EXPECT_EQ(Game->BoardBlock.Cells, afterWhite) << answer;
-        EXPECT_EQ(Game->BoardBlock.HintOverlay, EmptyBoard()) << answer;
-        EXPECT_EQ(Game->BoardBlock.BoardBackup, afterWhite) << answer;
-        EXPECT_EQ(before.GameStopped, 0) << answer;
-        EXPECT_TRUE(View.Messages.empty()) << answer;
+        EXPECT_EQ(Game->BoardBlock.Cells, afterWhite) << c.Answer;
+        EXPECT_EQ(Game->HistoryIndex, 1) << c.Answer;
+        EXPECT_EQ(Game->BoardBlock.GameStopped, 1) << c.Answer;
+        EXPECT_FALSE(Game->Players[0] || Game->Players[1]) << c.Answer;
+        EXPECT_FALSE(View.BusyCursor) << c.Answer;
+        ASSERT_EQ(View.Messages.size(), 1u) << c.Answer;
+        EXPECT_EQ(View.Messages[0].Text, c.Message);
+        EXPECT_EQ(View.Messages[0].Caption, "Ошибка");
+        EXPECT_EQ(View.Messages[0].Icon, MessageIcon::Error);
+        EXPECT_FALSE(std::filesystem::exists(Folder + "stat.dat")) << c.Answer;  // no result
+        // The game can go on: new players are made on the position as it is.
+        setenv("FLIPFIELD_TEST_ANSWER", "2 3", 1);
+        EXPECT_EQ(Game->PlayersChanged(), GameOutcome::Ready);
+        EXPECT_EQ(Game->BoardBlock.GameStopped, 0) << c.Answer;
     }
+    unsetenv("FLIPFIELD_TEST_ANSWER");
 }
 
 TEST_F(ComputerGame, ThePauseIsClampedWhereItIsMade) {

@@ -95,4 +95,13 @@ TEST(LibraryInformation, TextsAreConvertedFromCp1251AndNullReadsAsEmpty) {
     EXPECT_EQ(silent.Build, 0);
 }
 
+
+TEST(LibraryInformation, ALibraryThatCannotPlayIsNamedWithWhatItLacks) {
+    EXPECT_EQ(CannotPlayMessage(MINIMAL_PATH, "Minimal"), "");
+    EXPECT_EQ(CannotPlayMessage(NO_INIT_PATH, "shown/NoInit"),
+              std::string("Библиотека shown/NoInit не может играть: в ней нет функции \"") + FLIPFIELD_INIT_BOARD +
+                  "\"");
+    EXPECT_EQ(CannotPlayMessage("/no/such/folder/Alg.so", "Alg"), "");  // refused when chosen
+}
+
 }  // namespace

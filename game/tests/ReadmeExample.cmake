@@ -1,9 +1,12 @@
-# cmake -DREADME=<readme.txt> -DOUTPUT=<file.c> -P ReadmeExample.cmake
-# Copies the example plug-in out of the guide: the lines between its two
-# marker lines, byte for byte.
+# cmake -DREADME=<readme.txt> -DOUTPUT=<file> [-DNAME=greedy.def] -P ReadmeExample.cmake
+# Copies a file of the example plug-in (greedy.c unless NAME says another)
+# out of the guide: the lines between its two marker lines, byte for byte.
+if(NOT NAME)
+  set(NAME greedy.c)
+endif()
 file(READ "${README}" text)
-set(begin "\n-----8<----- greedy.c -----8<-----\n")
-set(end "\n-----8<----- end of greedy.c -----8<-----\n")
+set(begin "\n-----8<----- ${NAME} -----8<-----\n")
+set(end "\n-----8<----- end of ${NAME} -----8<-----\n")
 string(FIND "${text}" "${begin}" first)
 string(FIND "${text}" "${end}" last)
 if(first EQUAL -1 OR last EQUAL -1 OR NOT last GREATER first)

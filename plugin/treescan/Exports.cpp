@@ -1,7 +1,8 @@
 // The six exports of the Treescan library. One engine per loaded copy of
 // the library, made when the library is loaded: that seeds the move choice
 // from the calendar time and reads the memory budget from
-// TREESCAN_MEMORY_MB. Nothing thrown may reach the host.
+// TREESCAN_MEMORY_MB and the scale of its waits from TREESCAN_TIME_SCALE.
+// Nothing thrown may reach the host.
 #define FLIPFIELD_BUILDING_PLUGIN
 #include "plugin/FlipfieldPlugin.h"
 
@@ -15,7 +16,8 @@ namespace {
 using treescan::TTreescan;
 
 struct TLoaded {
-    TTreescan Engine{treescan::ProductWaits, treescan::MemoryBudgetFrom(std::getenv("TREESCAN_MEMORY_MB")),
+    TTreescan Engine{treescan::ScaledWaits(treescan::ProductWaits, std::getenv("TREESCAN_TIME_SCALE")),
+                     treescan::MemoryBudgetFrom(std::getenv("TREESCAN_MEMORY_MB")),
                      static_cast<std::uint32_t>(std::time(nullptr))};
 };
 

@@ -3,7 +3,11 @@
 #include "plugin/treescan/Evaluation.h"
 #include "plugin/treescan/TreeWalk.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 
 namespace treescan {
 
@@ -20,6 +24,20 @@ std::size_t MemoryBudgetFrom(const char* text) {
         if (mebibytes > MaxMemoryBudgetMiB) return DefaultMemoryBudget;
     }
     return mebibytes < MinMemoryBudgetMiB ? DefaultMemoryBudget : mebibytes * MiB;
+}
+
+Waits ScaledWaits(Waits waits, const char* scale) {
+    if (!scale || !*scale) return waits;
+    // from_chars reads "0.1" whatever the locale of the host (the window's
+    // may write a decimal comma); the comparisons also refuse NaN.
+    const char* end = scale + std::strlen(scale);
+    double factor = 0;
+    const auto [stop, error] = std::from_chars(scale, end, factor);
+    if (error != std::errc() || stop != end || !(factor > 0 && factor <= 1000)) return waits;
+    auto scaled = [factor](int wait) {
+        return wait == 0 ? 0 : std::max(1, static_cast<int>(std::lround(wait * factor)));
+    };
+    return {scaled(waits.Think), scaled(waits.Depth), scaled(waits.Pause)};
 }
 
 TTreescan::TTreescan(Waits waits, std::size_t memoryBudget, std::uint32_t seed)

@@ -51,6 +51,11 @@ constexpr std::size_t DefaultMemoryBudget = 512 * MiB;
 constexpr std::size_t MinMemoryBudgetMiB = 2;     // one pool chunk
 constexpr std::size_t MaxMemoryBudgetMiB = 4095;  // node references are 32 bits
 
+// The waits scaled by TREESCAN_TIME_SCALE, a decimal factor above 0 and at
+// most 1000 ("0.1" thinks a tenth of the time); anything else leaves them as
+// they are. A wait that was not 0 stays at least 1 ms, so a poll still sleeps.
+Waits ScaledWaits(Waits waits, const char* scale);
+
 // The budget named by TREESCAN_MEMORY_MB: whole MiB from 2 to 4095;
 // anything else gives the default.
 std::size_t MemoryBudgetFrom(const char* text);

@@ -91,6 +91,8 @@ TEST_F(PlayerDialog, SaveChecksComeInOrderAndRefuseBeforeAnythingChanges) {
         {"path of 516 bytes", true, tooLong, false, "", "Путь к библиотеке длиннее 515 байт, файл настроек не может его сохранить: " + tooLong},
         {"path of 515 bytes", true, longest, false, "", ""},
         {"two libraries", true, SCRIPT_A_PATH, true, SCRIPT_B_PATH, ""},
+        {"a library that cannot play", false, "", true, NO_INIT_PATH,
+         std::string("Библиотека ") + NO_INIT_PATH + " не может играть: в ней нет функции \"" + FLIPFIELD_INIT_BOARD + "\""},
         {"a person's leftover path", false, "leftover", true, SCRIPT_B_PATH, ""},
     };
     for (const auto& test : cases) {

@@ -290,5 +290,19 @@ TEST(Engine, MemoryBudgetFromTheEnvironmentRejectsGarbage) {
     for (auto [text, budget] : cases) EXPECT_EQ(MemoryBudgetFrom(text), budget) << (text ? text : "(unset)");
 }
 
+TEST(Engine, TimeScaleFromTheEnvironmentScalesEveryWaitOrNone) {
+    const std::pair<const char*, Waits> cases[] = {
+        {nullptr, {3000, 1000, 1}}, {"0.1", {300, 100, 1}},   {"2", {6000, 2000, 2}},   {"1e-9", {1, 1, 1}},
+        {"0", {3000, 1000, 1}},     {"-1", {3000, 1000, 1}},  {"0.1s", {3000, 1000, 1}}, {"nan", {3000, 1000, 1}},
+        {"", {3000, 1000, 1}},      {"1001", {3000, 1000, 1}}};
+    for (auto [text, expected] : cases) {
+        const Waits waits = ScaledWaits(ProductWaits, text);
+        EXPECT_EQ(waits.Think, expected.Think) << (text ? text : "(unset)");
+        EXPECT_EQ(waits.Depth, expected.Depth) << (text ? text : "(unset)");
+        EXPECT_EQ(waits.Pause, expected.Pause) << (text ? text : "(unset)");
+    }
+    EXPECT_EQ(ScaledWaits({0, 0, 0}, "5").Pause, 0);  // polling without sleep stays so
+}
+
 }  // namespace
 }  // namespace treescan

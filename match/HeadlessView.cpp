@@ -1,0 +1,114 @@
+#include "match/HeadlessView.h"
+
+#include "match/Transcript.h"
+
+#include <cstdio>
+
+const char* SideName(CellValue side) { return side == White ? "W" : "B"; }
+
+void THeadlessView::Begin(TPhase phase, CellValue side, const char* kind) {
+    Phase = phase;
+    CallSide = side;
+    CallKind = kind;
+    Sink.Event(std::string("call ") + SideName(side) + " " + kind);
+    CallStart = std::chrono::steady_clock::now();
+}
+
+void THeadlessView::End() {
+    const auto elapsed = std::chrono::steady_clock::now() - CallStart;
+    char millis[32];
+    std::snprintf(millis, sizeof millis, "%.3f", std::chrono::duration<double, std::milli>(elapsed).count());
+    Sink.Event(std::string("done ") + SideName(CallSide) + " " + CallKind + " " + millis);
+    Phase = TPhase::Idle;
+}
+
+void THeadlessView::Fault(CellValue side, const std::string& kind, const std::string& detail) {
+    // The first fault decides the game; what follows it is its consequence.
+    if (Faulted)
+        return;
+    Faulted = true;
+    Sink.Event(std::string("fault ") + SideName(side) + " " + kind + " " + detail);
+}
+
+void THeadlessView::BeginBinding() { Begin(TPhase::Binding, White, "bind"); }
+
+void THeadlessView::ShowPlayerLabel(CellValue colour, const std::string&) {
+    if (Phase != TPhase::Binding)
+        return;
+    End();
+    if (colour == White)
+        Begin(TPhase::Binding, Black, "bind");
+}
+
+void THeadlessView::PumpMessages() {
+    if (Phase == TPhase::Moving) {
+        End();
+        Phase = TPhase::Answered;
+        return;
+    }
+    const TPlayer* player = Controller ? Controller->SideToMovePlayer() : nullptr;
+    if (player && !player->IsHuman && !Controller->BoardBlock.GameStopped && !Terminating)
+        Begin(TPhase::Moving, player->Colour, "move");
+}
+
+void THeadlessView::ShowBusyCursor() {
+    if (Phase != TPhase::Answered)
+        return;
+    Phase = TPhase::Idle;
+    const TPlayer* player = Controller->SideToMovePlayer();
+    const TPlayer* told = player ? player->Opponent : nullptr;
+    if (told && !told->IsHuman && static_cast<const TComp*>(told)->OpponentMoveFn)
+        Begin(TPhase::Telling, told->Colour, "told");
+}
+
+void THeadlessView::DrawDisc(int, int) {
+    if (Phase == TPhase::Telling)
+        End();
+}
+
+void THeadlessView::HistoryChanged() {
+    const int index = Controller ? Controller->HistoryIndex : 0;
+    if (index <= MovesSeen) {
+        MovesSeen = index;
+        return;
+    }
+    const Board& before = Controller->PositionHistory[index - 1].Cells;
+    const Board& after = Controller->PositionHistory[index].Cells;
+    for (int cell = 0; cell < 64; ++cell)
+        if (before[cell] == Empty && after[cell] != Empty)
+            Sink.Event("play " + TranscriptSquare({cell / 8, cell % 8}));
+    MovesSeen = index;
+}
+
+MessageAnswer THeadlessView::ShowMessage(const std::string&, const std::string&, MessageIcon icon,
+                                         MessageButtons) {
+    // Notices are off; the one error a computer's move can raise besides a
+    // refused answer is the exception the turn loop caught.
+    if (icon == MessageIcon::Error && Phase == TPhase::Moving)
+        Fault(CallSide, "exception", "-");
+    return MessageAnswer::Ok;
+}
+
+void THeadlessView::ShowRefusedAnswer(const std::string&, TAnswerFault fault, int row, int column) {
+    const CellValue side = Controller->BoardBlock.SideToMove ? White : Black;
+    switch (fault) {
+    case TAnswerFault::NoMove:
+        Fault(side, "no-move", std::to_string(row) + "," + std::to_string(column));
+        break;
+    case TAnswerFault::OffBoard:
+        Fault(side, "off-board", std::to_string(row) + "," + std::to_string(column));
+        break;
+    case TAnswerFault::Illegal:
+        Fault(side, "illegal", TranscriptSquare({row, column}));
+        break;
+    case TAnswerFault::None:
+        break;
+    }
+}
+
+void THeadlessView::ExceptionEscaped() {
+    if (Phase != TPhase::Idle && Phase != TPhase::Answered)
+        Fault(CallSide, "exception", "-");
+    else
+        Sink.Event("void an exception left the game outside a plug-in call");
+}

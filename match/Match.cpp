@@ -1,0 +1,116 @@
+#include "match/Match.h"
+
+#include "game/platform/ProgramFolder.h"
+#include "game/platform/SharedLibrary.h"
+#include "match/Isolation.h"
+#include "match/Openings.h"
+#include "plugin/FlipfieldPlugin.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <random>
+
+namespace {
+
+// The check the players dialog makes, before any game: a library that does
+// not load or lacks a required export would fail every game the same way.
+bool CanPlay(const std::string& path, std::string& error) {
+    const TSharedLibrary library(path);
+    if (!library.IsLoaded()) {
+        error = path + ": cannot be loaded as a plug-in library";
+        return false;
+    }
+    for (const char* name : {FLIPFIELD_COMPUTER_MOVE, FLIPFIELD_INIT_BOARD})
+        if (!library.FindExport(name)) {
+            error = path + ": cannot play, it does not export " + name;
+            return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+std::array<std::string, 2> LibraryNames(const std::string& a, const std::string& b) {
+    std::array<std::string, 2> names{a.substr(FolderOf(a).size()), b.substr(FolderOf(b).size())};
+    if (names[0] == names[1])
+        return {a, b};
+    return names;
+}
+
+bool RunMatch(const TMatchOptions& options, TProgress* progress, std::vector<TGameRecord>& records,
+              TMatchResults& results, std::string& error) {
+    std::error_code failed;
+    // A bare file name would be looked for on the system's library path,
+    // not here.
+    const std::array<std::string, 2> libraries{std::filesystem::absolute(options.LibraryA, failed).string(),
+                                               std::filesystem::absolute(options.LibraryB, failed).string()};
+    for (const std::string& library : libraries)
+        if (!CanPlay(library, error))
+            return false;
+    if (std::filesystem::equivalent(libraries[0], libraries[1], failed)) {
+        error = "A and B are the same file, which would be loaded once for both sides; copy it under another name";
+        return false;
+    }
+
+    std::vector<TOpening> openings = BuiltInOpenings();
+    if (!options.OpeningsFile.empty() && !ReadOpenings(options.OpeningsFile, openings, error))
+        return false;
+    if (options.Seed != 0)
+        std::shuffle(openings.begin(), openings.end(), std::mt19937(options.Seed));
+    const int games = options.Games ? options.Games : 2 * int(openings.size());
+
+    if (!options.SavedGamesFolder.empty()) {
+        std::filesystem::create_directories(options.SavedGamesFolder, failed);
+        if (!std::filesystem::is_directory(options.SavedGamesFolder)) {
+            error = options.SavedGamesFolder + ": cannot be made a folder for the saved games";
+            return false;
+        }
+    }
+    std::ofstream transcripts;
+    if (!options.TranscriptFile.empty()) {
+        transcripts.open(options.TranscriptFile, std::ios::binary | std::ios::trunc);
+        if (!transcripts) {
+            error = options.TranscriptFile + ": cannot be written";
+            return false;
+        }
+    }
+
+    std::vector<TGameSetup> setups;
+    for (int index = 0; index < games; ++index) {
+        TGameSetup setup;
+        setup.Number = index + 1;
+        setup.Opening = index / 2 % int(openings.size());
+        setup.AWhite = index % 2 == 0;
+        setup.Libraries = setup.AWhite ? libraries : std::array{libraries[1], libraries[0]};
+        setup.OpeningMoves = openings[std::size_t(setup.Opening)].Moves;
+        if (!options.SavedGamesFolder.empty())
+            setup.SavedGamePath =
+                (std::filesystem::path(options.SavedGamesFolder) / ("game-" + std::to_string(setup.Number) + ".rvr"))
+                    .string();
+        setups.push_back(std::move(setup));
+    }
+
+    const std::array<std::string, 2> names = LibraryNames(options.LibraryA, options.LibraryB);
+    records.clear();
+    if (progress)
+        progress->Start(games);
+    RunGames(setups, options.Concurrency, options.MoveTimeLimit, [&](TGameRecord record) {
+        records.push_back(std::move(record));
+        if (progress)
+            progress->GameDone(records.back(), Summarise(records, names));
+    });
+    if (progress)
+        progress->Finish();
+    std::sort(records.begin(), records.end(),
+              [](const TGameRecord& a, const TGameRecord& b) { return a.Number < b.Number; });
+    results = Summarise(records, names);
+    for (const TGameRecord& record : records)
+        transcripts << record.Transcript << '\n';
+    if (transcripts.is_open() && !transcripts.flush()) {
+        error = options.TranscriptFile + ": cannot be written";
+        return false;
+    }
+    return true;
+}

@@ -64,11 +64,6 @@ std::vector<std::string> NamesIn(const std::string& folder) {
     return names;
 }
 
-std::vector<char> BytesOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 struct UserFolderCase {
     std::optional<std::string> Base, Home;
     std::string Expected;
@@ -130,6 +125,11 @@ TEST_F(DataFolderGame, AWritableProgramFolderKeepsTheFilesBesideTheProgram) {
 }
 
 #if !defined(_WIN32)
+std::vector<char> BytesOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 // Runs check as a user whom permission bits stop: this process, or, when it
 // runs as root, a child that has become "nobody". Failures inside the child
 // are printed by it; the test then fails on its exit status.

@@ -1,12 +1,13 @@
 #include "game/GameController.h"
 
 #include "game/History.h"
+#include "game/platform/DataFolder.h"
 #include "game/platform/ProgramFolder.h"
 
 #include <utility>
 
 TGameController::TGameController(TGameView& view, std::string programFolder)
-    : ProgramFolder(std::move(programFolder)), View(view) {
+    : ProgramFolder(std::move(programFolder)), DataFolder(ChooseDataFolder(ProgramFolder)), View(view) {
     BoardBlock.Cells = EmptyBoard();
     BoardBlock.HintOverlay = EmptyBoard();
     BoardBlock.BoardBackup = EmptyBoard();
@@ -34,12 +35,12 @@ void TGameController::PrepareStartUp() {
 GameOutcome TGameController::StartNewGame(bool startPlay) {
     ResetHistory();
     SetInitialPosition();
-    if (!LoadSettings(ProgramFolder, BoardBlock, Settings, View)) {
+    if (!LoadSettings(DataFolder, BoardBlock, Settings, View)) {
         BoardBlock.Player1IsHuman = 1;
         BoardBlock.Player2IsHuman = 0;
         Settings.LibraryPath[1] = DefaultPluginPath(ProgramFolder);
         Settings.MoveDelay = 400;
-        SaveSettings(ProgramFolder, BoardBlock, Settings, View);
+        SaveSettings(DataFolder, BoardBlock, Settings, View);
     }
     if (!ResetGame())
         return RunBindingFailure();
@@ -175,11 +176,11 @@ void TGameController::MovePause() {
 }
 
 bool TGameController::SaveSettingsNow() const {
-    return SaveSettings(ProgramFolder, BoardBlock, Settings, View);
+    return SaveSettings(DataFolder, BoardBlock, Settings, View);
 }
 
-bool TGameController::ReadSettingsNow() { return LoadSettings(ProgramFolder, BoardBlock, Settings, View); }
+bool TGameController::ReadSettingsNow() { return LoadSettings(DataFolder, BoardBlock, Settings, View); }
 
-void TGameController::ReadStatisticsNow() { ReadStatistics(ProgramFolder, Statistics); }
+void TGameController::ReadStatisticsNow() { ReadStatistics(DataFolder, Statistics); }
 
-void TGameController::ResetStatisticsNow() { ResetStatistics(ProgramFolder, Statistics); }
+void TGameController::ResetStatisticsNow() { ResetStatistics(DataFolder, Statistics); }

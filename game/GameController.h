@@ -25,8 +25,9 @@ enum class LoadOutcome { Loaded, Failed, Restarted, Ending };
 
 class TGameController : private TMoveObserver {
 public:
-    // programFolder ends with its separator; "sv.dat", "stat.dat" and the
-    // default plug-in live there.
+    // programFolder ends with its separator; the default plug-in lives
+    // there, and "sv.dat" and "stat.dat" too when it may be written (see
+    // DataFolder).
     TGameController(TGameView& view, std::string programFolder);
     ~TGameController() override;
     TGameController(const TGameController&) = delete;
@@ -42,6 +43,9 @@ public:
     std::vector<std::string> HistoryLines;  // the history list, UTF-8
     int HighlightedLine = -1;               // -1: none
     const std::string ProgramFolder;
+    // Where "sv.dat" and "stat.dat" are read and written: chosen once, as
+    // the controller is made (ChooseDataFolder).
+    const std::string DataFolder;
     // The saved game named on the command line, opened at every start-up.
     std::string CommandLineGame;
     // The square whose interior is highlighted under the pointer; -1 when none.

@@ -11,9 +11,11 @@ GameOutcome TGameController::StartUp() {
         return outcome;  // a restart inside has already run every step below
     View.ApplyColours();
     // Saved games are registered to open in this program. Only a controller
-    // whose files live beside the running program file does it: one kept in
+    // whose program folder is the running program's does it: one kept in
     // another folder (a test's) must not point the desktop at its process.
-    if (const std::string program = ProgramPath(); !program.empty() && FolderOf(program) == ProgramFolder)
+    // An installed package has registered them for everyone already.
+    if (const std::string program = ProgramPath();
+        !program.empty() && FolderOf(program) == ProgramFolder && !SystemProvidesFileType(program))
         RegisterFileType(program);  // failures change nothing in the game
     if (!CommandLineGame.empty()) {
         switch (LoadGameFrom(CommandLineGame)) {

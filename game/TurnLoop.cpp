@@ -146,7 +146,7 @@ bool TGameController::CheckGameEnd(bool force) {
         return false;
     const bool whiteHuman = Players[0] ? Players[0]->IsHuman : BoardBlock.Player1IsHuman != 0;
     const bool blackHuman = Players[1] ? Players[1]->IsHuman : BoardBlock.Player2IsHuman != 0;
-    UpdateStatistics(ProgramFolder, Statistics, BoardBlock.Cells, whiteHuman, blackHuman);
+    UpdateStatistics(DataFolder, Statistics, BoardBlock.Cells, whiteHuman, blackHuman);
     const std::uint64_t game = Counter;
     const std::string score = std::to_string(white) + ":" + std::to_string(black);
     if (white > black)

@@ -17,3 +17,11 @@
 // platform's own bytes elsewhere). False when some part could not be
 // written; the program starts normally either way and shows nothing.
 bool RegisterFileType(const std::string& programPath);
+
+// True when a data folder of the system (XDG_DATA_DIRS) already holds the
+// very entries RegisterFileType would write for a path that leads to this
+// program (an installed package's, for its link in /usr/games), and the user
+// has no desktop entry of the game's own that would shadow them. The start
+// then registers nothing for the user. Never on Windows, where the game is
+// not installed for the whole system.
+bool SystemProvidesFileType(const std::string& programPath);

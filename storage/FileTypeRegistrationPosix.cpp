@@ -100,13 +100,17 @@ std::span<const std::uint8_t> BytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+bool HoldsExactly(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> old;
+    return ReadFileHead(path, bytes.size() + 1, old) && std::equal(old.begin(), old.end(), bytes.begin(), bytes.end());
+}
+
 enum class Written { Same, Replaced, Failed };
 
 // A file that already holds these bytes is left alone, so a start changes
 // nothing on the disk unless the program has moved.
 Written WriteIfChanged(const std::string& path, std::span<const std::uint8_t> bytes) {
-    std::vector<std::uint8_t> old;
-    if (ReadFileHead(path, bytes.size() + 1, old) && std::equal(old.begin(), old.end(), bytes.begin(), bytes.end()))
+    if (HoldsExactly(path, bytes))
         return Written::Same;
     std::error_code error;
     std::filesystem::create_directories(FilePath(path).parent_path(), error);
@@ -178,7 +182,79 @@ void Refresh(std::string_view tool, const std::string& folder, bool changed, con
         StartDetached(path, folder);
 }
 
+// The system's data folders, from XDG_DATA_DIRS (absolute entries only),
+// /usr/local/share and /usr/share when it is unset or empty.
+std::vector<std::string> SystemDataFolders() {
+    const char* list = std::getenv("XDG_DATA_DIRS");
+    std::string_view rest = list && list[0] ? list : "/usr/local/share:/usr/share";
+    std::vector<std::string> folders;
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (!folder.empty() && folder[0] == '/')
+            folders.emplace_back(folder);
+    }
+    return folders;
+}
+
+// The program path of an Exec key that ExecWord wrote: its escapes undone.
+// Anything else gives a path whose entry is not the same, which is all the
+// caller needs to know.
+std::string ProgramOfExec(const std::string& entry) {
+    constexpr std::string_view Key = "\nExec=";
+    const auto start = entry.find(Key);
+    const auto from = start == std::string::npos ? std::string::npos : start + Key.size();
+    const auto end = entry.find(" %f\n", from);
+    if (from == std::string::npos || end == std::string::npos)
+        return {};
+    std::string word;
+    for (auto i = from; i < end; ++i) {
+        if (entry[i] == '\\' && i + 1 < end)
+            ++i;  // the escapes of a string value: "\\" stands for one backslash
+        word += entry[i];
+    }
+    const bool quoted = word.size() >= 2 && word.front() == '"' && word.back() == '"';
+    if (quoted)
+        word = word.substr(1, word.size() - 2);
+    std::string path;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if ((quoted && word[i] == '\\' && i + 1 < word.size()) || (word[i] == '%' && i + 1 < word.size()))
+            ++i;
+        path += word[i];
+    }
+    return path;
+}
+
+// The same file, however each path reaches it (links, "..").
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
 }  // namespace
+
+bool SystemProvidesFileType(const std::string& programPath) {
+    // An entry of the user's own shadows the system's: it goes on following
+    // the program that runs.
+    if (const std::string home = DataHome(); home.empty() || std::filesystem::exists(home + "/applications/" + DesktopFile))
+        return false;
+    for (const std::string& folder : SystemDataFolders()) {
+        std::vector<std::uint8_t> bytes;
+        if (!ReadFileHead(folder + "/applications/" + DesktopFile, std::size_t(1) << 16, bytes))
+            continue;
+        const std::string entry(bytes.begin(), bytes.end());
+        const std::string program = ProgramOfExec(entry);
+        if (program.empty() || !SameFile(program, programPath) || entry != DesktopEntry(program) ||
+            !HoldsExactly(folder + "/mime/packages/flipfield.xml", BytesOf(MimePackage())))
+            continue;
+        if (std::all_of(FileTypeIcons().begin(), FileTypeIcons().end(), [&](const TEmbeddedIcon& icon) {
+                return HoldsExactly(folder + "/icons/hicolor/" + icon.Path, {icon.Bytes, icon.Size});
+            }))
+            return true;
+    }
+    return false;
+}
 
 bool RegisterFileType(const std::string& programPath) {
     const std::string home = DataHome();

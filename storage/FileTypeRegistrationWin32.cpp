@@ -57,3 +57,5 @@ bool RegisterFileType(const std::string& programPath) {
     good = SetDefault(L"ReversiGameSaveFile\\shell\\open\\command", program + L" \"%1\"") == KeyResult::Set && good;
     return good;
 }
+
+bool SystemProvidesFileType(const std::string&) { return false; }

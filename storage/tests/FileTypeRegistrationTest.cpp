@@ -172,6 +172,41 @@ TEST_F(Registration, WithoutXdgDataHomeTheHomeFolderIsUsed) {
     EXPECT_FALSE(fs::exists(Data));
 }
 
+// As a package installs the game: the registration written into a system
+// data folder for its link (here in a folder with a space, so the entry
+// quotes it), the program itself elsewhere.
+TEST_F(Registration, AStartLeavesToTheSystemWhatItProvidesForThisProgram) {
+    const fs::path system = Temporary.Folder / "system share";
+    const fs::path program = Temporary.Folder / "lib/flipfield";
+    const fs::path link = Temporary.Folder / "games dir/flipfield";
+    fs::create_directories(program.parent_path());
+    fs::create_directories(link.parent_path());
+    std::ofstream(program) << "program";
+    std::ofstream(Temporary.Folder / "copy") << "program";
+    fs::create_symlink(program, link);
+    {
+        ScopedVariable staging("XDG_DATA_HOME", system.string());
+        ASSERT_TRUE(RegisterFileType(link.string()));
+    }
+    ScopedVariable dataDirs("XDG_DATA_DIRS", "relative:" + (Temporary.Folder / "none").string() + ":" + system.string());
+    EXPECT_TRUE(SystemProvidesFileType(program.string()));
+    EXPECT_TRUE(SystemProvidesFileType(link.string()));
+    EXPECT_FALSE(SystemProvidesFileType((Temporary.Folder / "copy").string()));  // another copy of the game
+
+    // An older package's icon is not the same registration.
+    const std::string icon = (system / "icons/hicolor" / SourceIcons().front()).string();
+    const std::string bytes = TextOf(icon);
+    std::ofstream(icon, std::ios::binary | std::ios::trunc) << "old";
+    EXPECT_FALSE(SystemProvidesFileType(program.string()));
+    std::ofstream(icon, std::ios::binary | std::ios::trunc) << bytes;
+    ASSERT_TRUE(SystemProvidesFileType(program.string()));
+
+    // An entry of the user's own, left by a copy run before, would shadow the
+    // system's: the start takes it over instead.
+    ASSERT_TRUE(RegisterFileType((Temporary.Folder / "copy").string()));
+    EXPECT_FALSE(SystemProvidesFileType(program.string()));
+}
+
 // The tools run detached, so their traces are waited for; the wait ends as
 // soon as they are there.
 bool AppearsSoon(const fs::path& path) {

@@ -9,8 +9,10 @@
 # it: the copyright file and the compressed changelog in the documents, a
 # manual page for the program on the PATH, and the AppStream metainfo that
 # software centres show. Its dependencies are computed by dpkg-shlibdeps
-# from the installed program and plug-ins, which are stripped. A portable
-# tree packs its folder as an archive instead.
+# from the installed program and plug-ins, which are stripped; it has no
+# maintainer scripts (the desktop's databases follow through the triggers of
+# their own packages). A portable tree packs its folder as an archive
+# instead.
 
 set(FLIPFIELD_REPOSITORY_URL "https://github.com/flipfield/flipfield" CACHE STRING
     "The project's repository, named in the AppStream metainfo")
@@ -65,6 +67,9 @@ if(FLIPFIELD_INSTALL_LAYOUT STREQUAL "system")
   # out for (Arial's and Courier's metrics, Cyrillic).
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-dejavu-core")
+  # No maintainer scripts: the ldconfig calls CPack would add serve no
+  # library of the system.
+  set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package/WithoutLdconfig.cmake)
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "Flipfield is a desktop game of Reversi (Othello) for two sides, each played\n"
       "by a person clicking on the board or by the computer. It keeps a move\n"

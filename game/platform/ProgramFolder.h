@@ -6,7 +6,9 @@
 
 // The full path of the running program file as the system reports it
 // (UTF-8 on Windows, the platform's own bytes elsewhere), not taken from the
-// command line; empty when the system cannot tell.
+// command line; empty when the system cannot tell. Links are resolved: a
+// program started as /usr/games/flipfield is /usr/lib/flipfield/flipfield,
+// the folder that holds its plug-ins.
 std::string ProgramPath();
 
 // The folder of ProgramPath() with its trailing separator; empty when the

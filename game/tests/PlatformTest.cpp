@@ -11,6 +11,12 @@
 #include <sys/stat.h>
 #endif
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 TEST(Platform, ProgramFolderHoldsTheRunningProgram) {
@@ -26,6 +32,31 @@ TEST(Platform, ProgramFolderHoldsTheRunningProgram) {
     EXPECT_EQ(DefaultPluginPath(folder), folder + "Alg.so");
 #endif
 }
+
+#if !defined(_WIN32)
+// Started through a link in another folder, as the package's
+// /usr/games/flipfield is, the program still finds its own folder (and so
+// its default plug-in): the test above, run through such a link, passes.
+TEST(Platform, ProgramFolderFollowsALinkToTheProgram) {
+    std::string folder = (std::filesystem::temp_directory_path() / "flipfield-link-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    const std::string link = folder + "/started-through-a-link";
+    ASSERT_EQ(symlink(ProgramPath().c_str(), link.c_str()), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        execl(link.c_str(), link.c_str(), "--gtest_filter=Platform.ProgramFolderHoldsTheRunningProgram",
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+#endif
 
 TEST(Platform, SharedLibraryFindsExportsByTheirPlatformNames) {
     TSharedLibrary library(SCRIPT_A_PATH);

@@ -14,7 +14,8 @@
 #
 #   FLIPFIELD_INSTALL_BINDIR   the program folder
 #   FLIPFIELD_INSTALL_LIBDIR   the computer players (the same folder)
-#   FLIPFIELD_INSTALL_DOCDIR   readme.txt, the plug-in header, other documents
+#   FLIPFIELD_INSTALL_DOCDIR   readme.txt and other documents
+#   FLIPFIELD_INSTALL_INCLUDEDIR  the plug-in header, for authors of players
 #   FLIPFIELD_INSTALL_LINKDIR  links to the programs (system layout only)
 #
 # FLIPFIELD_INSTALL_LAYOUT chooses between two layouts:
@@ -47,11 +48,13 @@ if(FLIPFIELD_INSTALL_LAYOUT STREQUAL "system")
   set(FLIPFIELD_INSTALL_BINDIR lib/flipfield)
   set(FLIPFIELD_INSTALL_LIBDIR lib/flipfield)
   set(FLIPFIELD_INSTALL_DOCDIR share/doc/flipfield)
+  set(FLIPFIELD_INSTALL_INCLUDEDIR share/doc/flipfield)
   set(FLIPFIELD_INSTALL_LINKDIR games)
 else()
   set(FLIPFIELD_INSTALL_BINDIR .)
   set(FLIPFIELD_INSTALL_LIBDIR .)
   set(FLIPFIELD_INSTALL_DOCDIR .)
+  set(FLIPFIELD_INSTALL_INCLUDEDIR include)
   set(FLIPFIELD_INSTALL_LINKDIR "")
 endif()
 # Neither the umask of whoever builds nor CMake's defaults decide the modes
@@ -84,8 +87,11 @@ function(flipfield_install_plugin target)
           RUNTIME DESTINATION ${FLIPFIELD_INSTALL_LIBDIR} PERMISSIONS ${FLIPFIELD_FILE_PERMISSIONS})
 endfunction()
 
-install(FILES ${PROJECT_SOURCE_DIR}/readme.txt ${PROJECT_SOURCE_DIR}/plugin/FlipfieldPlugin.h
+install(FILES ${PROJECT_SOURCE_DIR}/readme.txt
         DESTINATION ${FLIPFIELD_INSTALL_DOCDIR} PERMISSIONS ${FLIPFIELD_FILE_PERMISSIONS})
+# An author of a computer player needs nothing of the source tree but this.
+install(FILES ${PROJECT_SOURCE_DIR}/plugin/FlipfieldPlugin.h
+        DESTINATION ${FLIPFIELD_INSTALL_INCLUDEDIR} PERMISSIONS ${FLIPFIELD_FILE_PERMISSIONS})
 
 # The desktop entry, the MIME package and the icons, written under
 # <prefix>/share by flipfield-register, which runs the program's own

@@ -26,12 +26,12 @@ endif()
 
 if(FLIPFIELD_INSTALL_LAYOUT STREQUAL "system")
   set(package_files ${PROJECT_BINARY_DIR}/package)
-  foreach(file copyright changelog flipfield.6 flipfield.metainfo.xml)
+  foreach(file copyright changelog flipfield.6 flipfield-match.6 flipfield.metainfo.xml)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/package/${file} ${package_files}/${file} @ONLY)
   endforeach()
   # Compressed as Debian wants them: at most, without name or time, so the
   # same sources give the same bytes.
-  foreach(file changelog flipfield.6)
+  foreach(file changelog flipfield.6 flipfield-match.6)
     execute_process(COMMAND gzip -9nkf ${package_files}/${file} RESULT_VARIABLE result)
     if(NOT result EQUAL 0)
       message(FATAL_ERROR "gzip failed on ${package_files}/${file}")
@@ -39,7 +39,7 @@ if(FLIPFIELD_INSTALL_LAYOUT STREQUAL "system")
   endforeach()
   install(FILES ${package_files}/copyright ${package_files}/changelog.gz
           DESTINATION ${FLIPFIELD_INSTALL_DOCDIR} PERMISSIONS ${FLIPFIELD_FILE_PERMISSIONS})
-  install(FILES ${package_files}/flipfield.6.gz DESTINATION share/man/man6 PERMISSIONS ${FLIPFIELD_FILE_PERMISSIONS})
+  install(FILES ${package_files}/flipfield.6.gz ${package_files}/flipfield-match.6.gz DESTINATION share/man/man6 PERMISSIONS ${FLIPFIELD_FILE_PERMISSIONS})
   install(FILES ${package_files}/flipfield.metainfo.xml DESTINATION share/metainfo
           RENAME ${FLIPFIELD_APPSTREAM_ID}.metainfo.xml PERMISSIONS ${FLIPFIELD_FILE_PERMISSIONS})
 endif()

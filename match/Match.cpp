@@ -16,15 +16,15 @@ namespace {
 
 // The check the players dialog makes, before any game: a library that does
 // not load or lacks a required export would fail every game the same way.
-bool CanPlay(const std::string& path, std::string& error) {
+bool CanPlay(const std::string& path, const std::string& shownPath, std::string& error) {
     const TSharedLibrary library(path);
     if (!library.IsLoaded()) {
-        error = path + ": cannot be loaded as a plug-in library";
+        error = shownPath + ": cannot be loaded as a plug-in library";
         return false;
     }
     for (const char* name : {FLIPFIELD_COMPUTER_MOVE, FLIPFIELD_INIT_BOARD})
         if (!library.FindExport(name)) {
-            error = path + ": cannot play, it does not export " + name;
+            error = shownPath + ": cannot play, it does not export " + name;
             return false;
         }
     return true;
@@ -46,9 +46,8 @@ bool RunMatch(const TMatchOptions& options, TProgress* progress, std::vector<TGa
     // not here.
     const std::array<std::string, 2> libraries{std::filesystem::absolute(options.LibraryA, failed).string(),
                                                std::filesystem::absolute(options.LibraryB, failed).string()};
-    for (const std::string& library : libraries)
-        if (!CanPlay(library, error))
-            return false;
+    if (!CanPlay(libraries[0], options.LibraryA, error) || !CanPlay(libraries[1], options.LibraryB, error))
+        return false;
     if (std::filesystem::equivalent(libraries[0], libraries[1], failed)) {
         error = "A and B are the same file, which would be loaded once for both sides; copy it under another name";
         return false;

@@ -104,11 +104,12 @@ TEST(Match, FaultsLoseForTheLibraryThatMadeThem) {
         EXPECT_EQ(bad.Faults[int(c.Fault)], 2);
         EXPECT_EQ(good.Faults, (std::array<int, FaultKinds>{}));
         for (const TGameRecord& game : records) {
-            // What was played before the fault is a legal game so far.
+            // The moves are a legal game up to the fault (and, where a late
+            // answer is not stopped but counted, beyond it).
             std::vector<TSquare> moves;
             TReplay replay;
             EXPECT_TRUE(ParseTranscript(game.Transcript, moves, error) && Replay(moves, replay, error)) << error;
-            EXPECT_EQ(int(moves.size()) + 1, game.FaultMove);
+            EXPECT_LE(game.FaultMove, int(moves.size()) + 1);
         }
         ASSERT_EQ(results.Faults.size(), 2u);
         for (const TFaultEntry& fault : results.Faults) {

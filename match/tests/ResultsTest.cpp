@@ -107,17 +107,18 @@ TEST(GameRecord, TheLinesAndTheProcessEndDecideTheGame) {
         std::string Detail;
         bool Void;
     };
+    const TRunEnd exited;
     TRunEnd crashed;
     crashed.Exited = false;
     crashed.Reason = "signal-6";
     TRunEnd killed = crashed;
     killed.KilledForTime = true;
     const Case cases[] = {
-        {{"end 40 24"}, {}, TFault::None, White, "", false},
-        {{"call W move", "done W move 700", "end 40 24"}, {}, TFault::TimeOut, White, "move,700ms", false},
+        {{"end 40 24"}, exited, TFault::None, White, "", false},
+        {{"call W move", "done W move 700", "end 40 24"}, exited, TFault::TimeOut, White, "move,700ms", false},
         {{"call B move"}, crashed, TFault::Crash, Black, "move,signal-6", false},
         {{"call W move"}, killed, TFault::TimeOut, White, "move,stopped", false},
-        {{"call B move", "done B move 1", "fault B illegal a1", "end 3 2"}, {}, TFault::Illegal, Black, "a1", false},
+        {{"call B move", "done B move 1", "fault B illegal a1", "end 3 2"}, exited, TFault::Illegal, Black, "a1", false},
         {{"call B move", "done B move 1"}, crashed, TFault::None, White, "", true},
     };
     for (const Case& c : cases) {

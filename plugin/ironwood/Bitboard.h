@@ -13,7 +13,17 @@ constexpr int NoSquare = -1;
 constexpr int PassSquare = 64;
 
 constexpr std::uint64_t SquareBit(int square) { return std::uint64_t(1) << square; }
-constexpr int PopCount(std::uint64_t set) { return std::popcount(set); }
+constexpr int PopCount(std::uint64_t set) {
+#if defined(__x86_64__) && !defined(__POPCNT__)
+    // Without the instruction the library call is slower than this.
+    set -= (set >> 1) & 0x5555555555555555ULL;
+    set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+    set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return int((set * 0x0101010101010101ULL) >> 56);
+#else
+    return std::popcount(set);
+#endif
+}
 // The lowest square of a non-empty set.
 constexpr int FirstSquare(std::uint64_t set) { return std::countr_zero(set); }
 constexpr std::uint64_t WithoutFirst(std::uint64_t set) { return set & (set - 1); }

@@ -1,6 +1,7 @@
 #pragma once
-// Leaf counts of the game tree, the check of the move generator: a pass is a
-// ply of its own, and a position where neither side can move has no children.
+// Leaf counts of the game tree, the check of the move generator. A pass is a
+// ply of its own, and a finished game stays one leaf at every depth below it:
+// the convention of the published counts (212,258,800 at depth 11).
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
 // ironwood-perft [depth]: the leaf count from the start position at each
-// depth up to depth (11 by default) on one thread, with the time and the
-// leaves per second; exits 1 when a count differs from the published one.
+// depth up to depth (11 by default) on one thread, with the CPU time and the
+// leaves per CPU second (on a shared machine the wall clock says little); exits 1 when a count differs from the published one.
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Perft.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 int main(int argc, char** argv) {
     // Passes counted as plies.
@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     }
     bool exact = true;
     for (int d = 1; d <= depth; ++d) {
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t start = std::clock();
         const std::uint64_t leaves = ironwood::Perft(ironwood::StartOwn, ironwood::StartOpp, d);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
         const bool known = d <= Known;
         const bool match = !known || leaves == Published[d];
         exact = exact && match;

@@ -22,26 +22,34 @@ public:
     void MovePause() override {}
 };
 
-// The count over the rules' board: a pass is a ply, two in a row end the game.
-std::uint64_t RulesPerft(const Board& board, CellValue mover, int depth, bool passed) {
-    if (depth == 0)
-        return 1;
-    std::uint64_t leaves = 0;
-    bool moved = false;
-    for (int row = 0; row < 8; ++row)
-        for (int column = 0; column < 8; ++column)
-            if (IsLegalMove(board, mover, row, column)) {
-                moved = true;
-                Board after = board;
-                TMan player(mover, &after);
-                TNoDrawing observer;
-                PlayMove(player, row, column, observer);
-                leaves += RulesPerft(after, OpponentOf(mover), depth - 1, false);
-            }
-    if (!moved && !passed)
-        leaves = RulesPerft(board, OpponentOf(mover), depth - 1, true);
-    return leaves;
-}
+struct TRulesCount {
+    int Passes = 0, Ends = 0;
+
+    // The count over the rules' board: a pass is a ply, and a finished game
+    // stays one leaf however deep the count goes.
+    std::uint64_t Perft(const Board& board, CellValue mover, int depth) {
+        if (depth == 0)
+            return 1;
+        std::uint64_t leaves = 0;
+        for (int row = 0; row < 8; ++row)
+            for (int column = 0; column < 8; ++column)
+                if (IsLegalMove(board, mover, row, column)) {
+                    Board after = board;
+                    TMan player(mover, &after);
+                    TNoDrawing observer;
+                    PlayMove(player, row, column, observer);
+                    leaves += Perft(after, OpponentOf(mover), depth - 1);
+                }
+        if (CountLegalMoves(board, mover) > 0)
+            return leaves;
+        if (CountLegalMoves(board, OpponentOf(mover)) == 0) {
+            ++Ends;
+            return 1;
+        }
+        ++Passes;
+        return Perft(board, OpponentOf(mover), depth - 1);
+    }
+};
 
 }  // namespace
 
@@ -53,15 +61,18 @@ TEST(Perft, PublishedCountsFromTheStart) {
 
 TEST(Perft, MatchesTheRulesFromLatePositions) {
     std::mt19937_64 random(11);
-    for (int game = 0; game < 30; ++game) {
-        // A random game stopped with 6 to 14 empties.
-        const test::TRandomPosition p = test::RandomPosition(random, 6 + int(random() % 9));
+    TRulesCount rules;
+    for (int game = 0; game < 40; ++game) {
+        // A random game stopped with 2 to 13 empties.
+        const test::TRandomPosition p = test::RandomPosition(random, 2 + game % 12);
         const CellValue mover = p.FirstMoverToMove ? White : Black;
         Board board = EmptyBoard();
         for (int square = 0; square < 64; ++square)
             if ((p.Own | p.Opp) & SquareBit(square))
                 board[std::size_t(square)] = p.Own & SquareBit(square) ? mover : OpponentOf(mover);
         for (int depth = 1; depth <= 4; ++depth)
-            ASSERT_EQ(Perft(p.Own, p.Opp, depth), RulesPerft(board, mover, depth, false)) << "game " << game << " depth " << depth;
+            ASSERT_EQ(Perft(p.Own, p.Opp, depth), rules.Perft(board, mover, depth)) << "game " << game << " depth " << depth;
     }
+    EXPECT_GT(rules.Passes, 0);
+    EXPECT_GT(rules.Ends, 0);
 }

@@ -9,6 +9,7 @@
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Endgame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -34,8 +35,8 @@ struct TFfoPosition {
     std::vector<int> BestSquares;  // every move of the file with the best score
 };
 
-// One line: 64 squares of 'X', 'O', '-', a space, the side to move, then
-// "A2:+38;" entries best first. False for a line that does not read so.
+// One line: 64 squares of 'X', 'O', '-', a space, the side to move and ';',
+// then "A2:+38;" entries best first. False for a line that does not read so.
 bool ParseLine(const std::string& line, TFfoPosition& position) {
     if (line.size() < 66 || line[64] != ' ')
         return false;
@@ -52,7 +53,9 @@ bool ParseLine(const std::string& line, TFfoPosition& position) {
         else if (c != '-')
             return false;
     }
-    std::istringstream moves(line.substr(66));
+    std::string rest = line.substr(66);
+    std::replace(rest.begin(), rest.end(), ';', ' ');
+    std::istringstream moves(rest);
     std::string entry;
     bool first = true;
     while (moves >> entry) {

@@ -1,0 +1,81 @@
+#pragma once
+// The endgame solver's table of known bounds: per position the lowest and
+// highest final difference proved so far and the move that did best. Two
+// entries a bucket; a new position takes the one with fewer empties, since
+// that took less work to find. Positions are stored whole, so a hit is never
+// a collision.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ironwood {
+
+struct TEndgameEntry {
+    std::uint64_t Own = 0, Opp = 0;
+    std::int8_t Lower = -64, Upper = 64;
+    std::uint8_t Move = 0xFF;
+    std::uint8_t Empties = 0;  // 0: unused (a full board is never stored)
+};
+
+class TEndgameHash {
+public:
+    explicit TEndgameHash(std::size_t bytes) {
+        std::size_t buckets = 1;
+        while (buckets * 2 * sizeof(TBucket) <= bytes)
+            buckets *= 2;
+        Buckets.resize(buckets);
+        Mask = buckets - 1;
+    }
+
+    std::size_t Bytes() const { return Buckets.size() * sizeof(TBucket); }
+
+    void Clear() { Buckets.assign(Buckets.size(), TBucket{}); }
+
+    // The entry of (own, opp), or nullptr.
+    const TEndgameEntry* Find(std::uint64_t own, std::uint64_t opp) const {
+        const TBucket& bucket = Buckets[Index(own, opp)];
+        for (const TEndgameEntry& entry : bucket.Entries)
+            if (entry.Own == own && entry.Opp == opp && entry.Empties)
+                return &entry;
+        return nullptr;
+    }
+
+    // Records what a search of (own, opp) with the window alpha < score < beta
+    // found: score, fail-soft, and the best move (0xFF for none).
+    void Store(std::uint64_t own, std::uint64_t opp, int empties, int alpha, int beta, int score, int move) {
+        TBucket& bucket = Buckets[Index(own, opp)];
+        TEndgameEntry* slot = nullptr;
+        for (TEndgameEntry& entry : bucket.Entries)
+            if (entry.Own == own && entry.Opp == opp && entry.Empties) {
+                slot = &entry;
+                break;
+            }
+        if (!slot) {
+            slot = bucket.Entries[0].Empties <= bucket.Entries[1].Empties ? &bucket.Entries[0] : &bucket.Entries[1];
+            *slot = TEndgameEntry{own, opp, -64, 64, 0xFF, std::uint8_t(empties)};
+        }
+        if (score < beta && score < slot->Upper)
+            slot->Upper = std::int8_t(score);
+        if (score > alpha && score > slot->Lower)
+            slot->Lower = std::int8_t(score);
+        if (move != 0xFF && (score > alpha || slot->Move == 0xFF))
+            slot->Move = std::uint8_t(move);
+    }
+
+private:
+    struct TBucket {
+        TEndgameEntry Entries[2];
+    };
+
+    std::size_t Index(std::uint64_t own, std::uint64_t opp) const {
+        std::uint64_t h = own * 0x9E3779B97F4A7C15ULL ^ (opp + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;
+        h ^= h >> 31;
+        return std::size_t(h >> 7) & Mask;
+    }
+
+    std::vector<TBucket> Buckets;
+    std::size_t Mask = 0;
+};
+
+}  // namespace ironwood

@@ -106,6 +106,36 @@ int TIronwood::ChooseNoisy(std::uint64_t own, std::uint64_t opp, const std::atom
     return best;
 }
 
+int TIronwood::SolveOrKeep(std::uint64_t own, std::uint64_t opp, int midgameMove, const std::atomic<bool>& stop) {
+    const std::uint64_t moves = LegalMoves(own, opp);
+    const auto legal = [moves](int square) { return square >= 0 && square < 64 && (moves & SquareBit(square)); };
+    // Win, draw or loss first: a null window around zero solves several
+    // times faster than the exact margin and already keeps a won game won.
+    const TEndgameResult outcome = Solver->Solve(own, opp, -1, 1, &stop);
+    Report.Nodes += outcome.Nodes;
+    if (outcome.Aborted)
+        return midgameMove;
+    int chosen = midgameMove;
+    if (outcome.Score >= 0 && legal(outcome.BestSquare))
+        chosen = outcome.BestSquare;
+    if (outcome.Score == 0) {
+        Report.Score = 0;
+        Report.Solved = legal(outcome.BestSquare);
+        return chosen;
+    }
+    // Then the best margin on the known side of zero, if time allows; a lost
+    // game keeps the midgame move (the best practical chance) until then.
+    const TEndgameResult exact = outcome.Score > 0 ? Solver->Solve(own, opp, 0, 64, &stop)
+                                                   : Solver->Solve(own, opp, -64, 0, &stop);
+    Report.Nodes += exact.Nodes;
+    if (!exact.Aborted && legal(exact.BestSquare)) {
+        chosen = exact.BestSquare;
+        Report.Score = exact.Score * DiscValue;
+        Report.Solved = true;
+    }
+    return chosen;
+}
+
 void TIronwood::ComputerMove(std::int32_t& row, std::int32_t& column) {
     const Clock::time_point start = Clock::now();
     row = column = -1;
@@ -149,16 +179,8 @@ void TIronwood::ComputerMove(std::int32_t& row, std::int32_t& column) {
             Report.Depth = result.Depth;
             Report.Nodes += result.Nodes;
         }
-        if (solve) {
-            const TEndgameResult solved = Solver->Solve(own, opp, -64, 64, &stop);
-            Report.Nodes += solved.Nodes;
-            if (!solved.Aborted && solved.BestSquare >= 0 && solved.BestSquare < 64 &&
-                (moves & SquareBit(solved.BestSquare))) {
-                chosen = solved.BestSquare;
-                Report.Score = solved.Score * DiscValue;
-                Report.Solved = true;
-            }
-        }
+        if (solve)
+            chosen = SolveOrKeep(own, opp, chosen, stop);
         square = chosen;
     }
     Report.Square = square;

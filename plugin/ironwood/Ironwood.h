@@ -60,6 +60,8 @@ public:
 
 private:
     void TakeTables();
+    // The solver's move when it finishes in time, else midgameMove.
+    int SolveOrKeep(std::uint64_t own, std::uint64_t opp, int midgameMove, const std::atomic<bool>& stop);
     int ChooseNoisy(std::uint64_t own, std::uint64_t opp, const std::atomic<bool>& stop);
 
     const TLevel& Settings;

@@ -13,12 +13,10 @@ namespace ironwood {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr std::uint8_t BlackCell = 0, WhiteCell = 1;
 
-Clock::duration Scaled(int milliseconds, double scale) {
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(milliseconds * scale));
+std::chrono::steady_clock::duration Scaled(int milliseconds, double scale) {
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(milliseconds * scale));
 }
 
 }  // namespace
@@ -136,6 +134,48 @@ int TIronwood::SolveOrKeep(std::uint64_t own, std::uint64_t opp, int midgameMove
     return chosen;
 }
 
+int TIronwood::QuickMove(std::uint64_t own, std::uint64_t opp) {
+    int best = -1, bestScore = -Infinity;
+    for (std::uint64_t moves = LegalMoves(own, opp); moves; moves = WithoutFirst(moves)) {
+        const int square = FirstSquare(moves);
+        const std::uint64_t flipped = Flips(own, opp, square);
+        const int score = -Evaluate(opp & ~flipped, own | flipped | SquareBit(square));
+        if (score > bestScore) {
+            bestScore = score;
+            best = square;
+        }
+    }
+    return best;
+}
+
+int TIronwood::Think(std::uint64_t own, std::uint64_t opp, Clock::time_point start) {
+    TakeTables();
+    std::atomic<bool> stop{false};
+    TStopTimer timer(stop, start + Scaled(Settings.HardMs, TimeScale));
+    const int empties = 64 - PopCount(own | opp);
+    const bool solve = empties <= Settings.SolveEmpties;
+    int chosen = -1;
+    if (Settings.Noise > 0 && !solve)
+        chosen = ChooseNoisy(own, opp, stop);
+    if (chosen < 0) {
+        // Before an exact solve only a quick look, for a move to fall back
+        // on should the solver run out of time.
+        TSearchLimits limits;
+        limits.MaxDepth = Settings.MaxDepth;
+        limits.NewIterationBefore = start + Scaled(solve ? Settings.TargetMs / 8 : Settings.TargetMs / 2, TimeScale);
+        limits.Stop = &stop;
+        TSearch search(*Table);
+        const TSearchResult result = search.Run(own, opp, limits);
+        chosen = result.Square;
+        Report.Score = result.Score;
+        Report.Depth = result.Depth;
+        Report.Nodes += result.Nodes;
+    }
+    if (solve)
+        chosen = SolveOrKeep(own, opp, chosen, stop);
+    return chosen;
+}
+
 void TIronwood::ComputerMove(std::int32_t& row, std::int32_t& column) {
     const Clock::time_point start = Clock::now();
     row = column = -1;
@@ -157,31 +197,13 @@ void TIronwood::ComputerMove(std::int32_t& row, std::int32_t& column) {
 
     int square = FirstSquare(moves);
     if (PopCount(moves) > 1) {
-        TakeTables();
-        std::atomic<bool> stop{false};
-        TStopTimer timer(stop, start + Scaled(Settings.HardMs, TimeScale));
-        const int empties = 64 - PopCount(own | opp);
-        const bool solve = empties <= Settings.SolveEmpties;
-        int chosen = -1;
-        if (Settings.Noise > 0 && !solve)
-            chosen = ChooseNoisy(own, opp, stop);
-        if (chosen < 0) {
-            // Before an exact solve only a quick look, for a move to fall
-            // back on should the solver run out of time.
-            TSearchLimits limits;
-            limits.MaxDepth = Settings.MaxDepth;
-            limits.NewIterationBefore = start + Scaled(solve ? Settings.TargetMs / 8 : Settings.TargetMs / 2, TimeScale);
-            limits.Stop = &stop;
-            TSearch search(*Table);
-            const TSearchResult result = search.Run(own, opp, limits);
-            chosen = result.Square;
-            Report.Score = result.Score;
-            Report.Depth = result.Depth;
-            Report.Nodes += result.Nodes;
+        try {
+            square = Think(own, opp, start);
+        } catch (...) {
+            // No memory for the tables or no thread for the timer: the move
+            // that a one-ply look finds without either.
+            square = QuickMove(own, opp);
         }
-        if (solve)
-            chosen = SolveOrKeep(own, opp, chosen, stop);
-        square = chosen;
     }
     Report.Square = square;
     row = square / 8;

@@ -11,6 +11,7 @@
 #include "plugin/ironwood/Search.h"
 #include "plugin/ironwood/TranspositionTable.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -59,7 +60,12 @@ public:
     std::size_t TableBytes() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void TakeTables();
+    // The move to play, at least two being legal, thinking from start on.
+    int Think(std::uint64_t own, std::uint64_t opp, Clock::time_point start);
+    int QuickMove(std::uint64_t own, std::uint64_t opp);
     // The solver's move when it finishes in time, else midgameMove.
     int SolveOrKeep(std::uint64_t own, std::uint64_t opp, int midgameMove, const std::atomic<bool>& stop);
     int ChooseNoisy(std::uint64_t own, std::uint64_t opp, const std::atomic<bool>& stop);

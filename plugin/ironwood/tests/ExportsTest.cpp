@@ -17,9 +17,13 @@ const char* const Modules[] = {IRONWOOD_MODULE_1, IRONWOOD_MODULE_2, IRONWOOD_MO
 
 const char* ModuleOf(int level) { return Modules[level - 1]; }
 
-// The timed levels think for a hundredth of their time here. Set before any
-// library is loaded, since each reads it once when loaded.
-void ShortenThinking() { setenv("IRONWOOD_TIME_SCALE", "0.01", 1); }
+// The timed levels think for a hundredth of their time here, with small
+// tables (quick to take under the sanitizers). Set before any library is
+// loaded, since each reads them once when loaded.
+void ShortenThinking() {
+    setenv("IRONWOOD_TIME_SCALE", "0.01", 1);
+    setenv("IRONWOOD_HASH_MB", "2", 1);
+}
 
 struct TQuietObserver : TMoveObserver {
     void DrawDisc(int, int) override {}

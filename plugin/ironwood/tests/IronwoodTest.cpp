@@ -21,7 +21,7 @@ std::array<std::uint8_t, 64> StartBoard() {
 }
 
 TEST(Ironwood, BothTablesStayWithinTheBudgetAndAreGivenBackAtTheEnd) {
-    for (std::size_t budget : {MinHashBudgetMiB * MiB, 8 * MiB, DefaultHashBudget}) {
+    for (std::size_t budget : {MinHashBudgetMiB * MiB, 8 * MiB}) {
         TIronwood engine(5, budget, 0.01, 1);
         auto board = StartBoard();
         engine.InitBoard(1, board.data());

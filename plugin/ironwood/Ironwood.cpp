@@ -53,12 +53,14 @@ void TIronwood::InitBoard(std::uint8_t colour, const std::uint8_t* board) {
 }
 
 void TIronwood::StartGame(std::uint8_t) {
-    // The position may be any: what earlier games left in the tables is of
-    // no use and only crowds the new one.
-    if (Table)
+    // Taken here rather than in the first move, whose time it would eat. The
+    // position may be any: what earlier games left in the tables is of no
+    // use and only crowds the new one.
+    if (Table) {
         Table->Clear();
-    if (Solver)
         Solver->Clear();
+    }
+    TakeTables();
 }
 
 void TIronwood::OpponentMove(std::int32_t, std::int32_t) {
@@ -79,6 +81,7 @@ void TIronwood::TakeTables() {
         return;
     // The solver needs its table only near the end, but then it needs it
     // most; it gets half, the midgame table what is left.
+    Solver.reset();  // what a failed attempt left, so the budget holds
     Solver = std::make_unique<TEndgameSolver>(HashBudget / 2);
     const std::size_t used = Solver->HashBytes();
     Table = std::make_unique<TTranspositionTable>(HashBudget > used ? HashBudget - used : 0);

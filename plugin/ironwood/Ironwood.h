@@ -4,7 +4,8 @@
 // board changed behind its back (a loaded game) is never played from a
 // stale copy, and it never writes to that board. The transposition table
 // and the endgame solver's table share one memory budget; they are taken at
-// the first move and given back at the end of the game.
+// the start of the game (or the first move, for a host that never starts
+// one) and given back at its end.
 
 #include "plugin/ironwood/Endgame.h"
 #include "plugin/ironwood/Levels.h"

@@ -25,8 +25,8 @@ TEST(Ironwood, BothTablesStayWithinTheBudgetAndAreGivenBackAtTheEnd) {
         TIronwood engine(5, budget, 0.01, 1);
         auto board = StartBoard();
         engine.InitBoard(1, board.data());
+        EXPECT_EQ(engine.TableBytes(), 0u);  // nothing taken before the game starts
         engine.StartGame(1);
-        EXPECT_EQ(engine.TableBytes(), 0u);  // nothing taken before the first move
         std::int32_t row = -1, column = -1;
         engine.ComputerMove(row, column);
         EXPECT_EQ(std::pair(row, column), std::pair(engine.LastMove().Square / 8, engine.LastMove().Square % 8));

@@ -16,7 +16,8 @@ namespace {
 constexpr std::uint8_t BlackCell = 0, WhiteCell = 1;
 
 std::chrono::steady_clock::duration Scaled(int milliseconds, double scale) {
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double, std::milli>(milliseconds * scale));
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(Milliseconds(milliseconds * scale));
 }
 
 }  // namespace
@@ -35,9 +36,11 @@ std::size_t HashBudgetFrom(const char* text) {
 double TimeScaleFrom(const char* text) {
     if (!text || !*text)
         return 1.0;
-    char* end = nullptr;
-    const double scale = std::strtod(text, &end);
-    if (*end || !(scale >= 0.001 && scale <= 10.0))
+    // from_chars, unlike strtod, reads "0.2" whatever the host's locale.
+    const char* end = text + std::strlen(text);
+    double scale = 0;
+    const auto [last, error] = std::from_chars(text, end, scale);
+    if (error != std::errc{} || last != end || !(scale >= 0.001 && scale <= 10.0))
         return 1.0;
     return scale;
 }

@@ -1,6 +1,7 @@
 // The five built libraries as the game program binds them: the exports and
 // the self-description of each level, whole games of legal moves through the
 // host's players and rules, and a board changed behind the player's back.
+#include "game/LibraryInformation.h"
 #include "game/Player.h"
 #include "game/Rules.h"
 #include "game/platform/SharedLibrary.h"
@@ -46,17 +47,16 @@ TEST(IronwoodExports, EachLibraryExportsTheSixAndNamesItsLevel) {
             EXPECT_NE(library.FindExport(name), nullptr) << name;
         EXPECT_EQ(library.FindExport("_ZN8ironwood10LegalMovesEmm"), nullptr);
         EXPECT_EQ(library.FindExport("_ZN8ironwood9TIronwood7EndGameEv"), nullptr);
+        library.Free();
 
-        int32_t scale = 0, build = 0;
-        const char *author = nullptr, *date = nullptr, *version = nullptr;
-        library.Find<GetLibraryInformationProc>(FLIPFIELD_GET_LIBRARY_INFORMATION)(&scale, &author, &date, &version,
-                                                                                    &build);
-        // "Ironwood, уровень N" in Windows-1251.
-        EXPECT_EQ(std::string(author), "Ironwood, \xF3\xF0\xEE\xE2\xE5\xED\xFC " + std::to_string(level));
-        EXPECT_EQ(scale, 2 * level);
-        EXPECT_STREQ(date, "16/12/2026");
-        EXPECT_STREQ(version, "1.0");
-        EXPECT_EQ(build, 1);
+        // As the players dialog reads it, converted from Windows-1251.
+        TLibraryInformation information;
+        ASSERT_EQ(QueryLibraryInformation(ModuleOf(level), information), LibraryQuery::Read);
+        EXPECT_EQ(information.Author, "Ironwood, уровень " + std::to_string(level));
+        EXPECT_EQ(information.Level, 2 * level);
+        EXPECT_EQ(information.Date, "16/12/2026");
+        EXPECT_EQ(information.Version, "1.0");
+        EXPECT_EQ(information.Build, 1);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/EndgameHash.h"
+#include "plugin/ironwood/EndgameLines.h"
 
 #include <algorithm>
 #include <array>
@@ -10,11 +11,19 @@ namespace ironwood {
 
 namespace {
 
-// Below this many empties the search runs without the table and without
+// From this many empties down the search runs without the table and without
 // sorting moves: the bookkeeping would cost more than it saves.
-constexpr int ShallowEmpties = 7;
-// Below this many empties the moves are sorted by parity only.
-constexpr int SortedEmpties = 10;
+constexpr int ShallowEmpties = 6;
+// From this many empties up, positions go into the table.
+constexpr int HashEmpties = 8;
+// Below this many empties the sort also favours moves into odd regions.
+constexpr int ParityEmpties = 10;
+// From this many empties on, moves are sorted by a one-ply look at a rough
+// midgame score: worth its cost only high in the tree.
+constexpr int SearchSortEmpties = 14;
+// From this many empties on, the table is asked about every reply before
+// the first is searched.
+constexpr int EtcEmpties = 12;
 constexpr int NodesBetweenStopChecks = 4096;
 constexpr std::uint8_t NoMove = 0xFF;
 
@@ -75,49 +84,6 @@ inline int OrderSquares(std::uint64_t empty, int* squares) {
     return n;
 }
 
-// Discs of set that can never be turned over, found from the rim inward: a
-// disc is safe along a line when the line is full, or when one neighbour on
-// it is off the board or itself safe. A subset of the truly stable discs.
-std::uint64_t StableDiscs(std::uint64_t set, std::uint64_t taken) {
-    constexpr std::uint64_t ColumnA = 0x0101010101010101ULL, ColumnH = 0x8080808080808080ULL;
-    constexpr std::uint64_t Row1 = 0xFFULL, Row8 = 0xFF00000000000000ULL;
-    std::uint64_t rows = 0, columns = 0, diagonals9 = 0, diagonals7 = 0;
-    for (int i = 0; i < 8; ++i) {
-        if ((taken & (Row1 << (8 * i))) == (Row1 << (8 * i)))
-            rows |= Row1 << (8 * i);
-        if ((taken & (ColumnA << i)) == (ColumnA << i))
-            columns |= ColumnA << i;
-    }
-    // The diagonals (a1-h8 direction) and anti-diagonals, by their start.
-    for (int start = -7; start <= 7; ++start) {
-        std::uint64_t d9 = 0, d7 = 0;
-        for (int row = 0; row < 8; ++row) {
-            const int c9 = row + start, c7 = 7 - row - start;
-            if (c9 >= 0 && c9 < 8)
-                d9 |= SquareBit(row * 8 + c9);
-            if (c7 >= 0 && c7 < 8)
-                d7 |= SquareBit(row * 8 + c7);
-        }
-        if ((taken & d9) == d9)
-            diagonals9 |= d9;
-        if ((taken & d7) == d7)
-            diagonals7 |= d7;
-    }
-    const std::uint64_t rim = Edges;
-    const std::uint64_t notA = ~ColumnA, notH = ~ColumnH;
-    std::uint64_t stable = 0;
-    for (;;) {
-        const std::uint64_t horizontal = rows | ColumnA | ColumnH | ((stable << 1) & notA) | ((stable >> 1) & notH);
-        const std::uint64_t vertical = columns | Row1 | Row8 | (stable << 8) | (stable >> 8);
-        const std::uint64_t d9 = diagonals9 | rim | ((stable << 9) & notA) | ((stable >> 9) & notH);
-        const std::uint64_t d7 = diagonals7 | rim | ((stable << 7) & notH) | ((stable >> 7) & notA);
-        const std::uint64_t next = set & horizontal & vertical & d9 & d7;
-        if (next == stable)
-            return stable;
-        stable = next;
-    }
-}
-
 struct TMove {
     int Square;
     std::uint64_t Flips;
@@ -144,14 +110,50 @@ struct TEndgameSolver::TImpl {
         return Aborted;
     }
 
+// A rough midgame score for own, for ordering moves far from the end:
+    // mobility (corners twice), corners held, and the opponent's frontier.
+    int OrderingEval(std::uint64_t own, std::uint64_t opp) {
+        const std::uint64_t mine = LegalMoves(own, opp), theirs = LegalMoves(opp, own);
+        const std::uint64_t empty = ~(own | opp);
+        // X squares next to an empty corner give it away.
+        const std::uint64_t openX = (empty & SquareBit(0) ? SquareBit(9) : 0) | (empty & SquareBit(7) ? SquareBit(14) : 0) |
+                                    (empty & SquareBit(56) ? SquareBit(49) : 0) |
+                                    (empty & SquareBit(63) ? SquareBit(54) : 0);
+        return 16 * (PopCount(mine) + PopCount(mine & Corners) - PopCount(theirs) - PopCount(theirs & Corners)) +
+               48 * (PopCount(own & Corners) - PopCount(opp & Corners)) +
+               2 * (PopCount(Frontier(opp, empty)) - PopCount(Frontier(own, empty))) -
+               24 * (PopCount(own & openX) - PopCount(opp & openX));
+    }
+
+    int OrderingSearch(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta) {
+        ++Nodes;
+        if (depth == 0)
+            return OrderingEval(own, opp);
+        std::uint64_t moves = LegalMoves(own, opp);
+        if (!moves)
+            return -OrderingSearch(opp, own, depth - 1, -beta, -alpha);
+        int best = -1 << 20;
+        for (; moves; moves = WithoutFirst(moves)) {
+            const int square = FirstSquare(moves);
+            const std::uint64_t flips = Flips(own, opp, square);
+            const int score = -OrderingSearch(opp ^ flips, own | flips | SquareBit(square), depth - 1, -beta, -std::max(alpha, best));
+            if (score > best) {
+                best = score;
+                if (best >= beta)
+                    break;
+            }
+        }
+        return best;
+    }
+
     // One empty square left, own to move: exact.
     int Last1(std::uint64_t own, std::uint64_t opp, int square) {
         ++Nodes;
         const int diff = 2 * PopCount(own) - 63;
-        if (const int n = PopCount(FlipsIfAny(own, opp, square)))
+        if (const int n = CountLastFlips(own, square))
             return diff + 2 * n + 1;
         ++Nodes;
-        if (const int n = PopCount(FlipsIfAny(opp, own, square)))
+        if (const int n = CountLastFlips(opp, square))
             return diff - 2 * n - 1;
         return diff > 0 ? diff + 1 : diff - 1;
     }
@@ -249,7 +251,8 @@ struct TEndgameSolver::TImpl {
         }
 
         int hashMove = NoMove;
-        if (const TEndgameEntry* entry = Hash.Find(own, opp)) {
+        const TEndgameEntry* entry = empties >= HashEmpties ? Hash.Find(own, opp) : nullptr;
+        if (entry) {
             if (entry->Lower >= beta)
                 return entry->Lower;
             if (entry->Upper <= alpha)
@@ -270,6 +273,12 @@ struct TEndgameSolver::TImpl {
 
         TMove list[32];
         const int n = SortMoves(own, opp, moves, hashMove, empties, list);
+        // A reply already known to refute beta ends the search here.
+        if (empties >= EtcEmpties)
+            for (int i = 0; i < n; ++i)
+                if (const TEndgameEntry* child = Hash.Find(opp ^ list[i].Flips, own | list[i].Flips | SquareBit(list[i].Square));
+                    child && -child->Upper >= beta)
+                    return -child->Upper;
         const int alphaIn = alpha;
         int best = -65, bestMove = NoMove;
         for (int i = 0; i < n; ++i) {
@@ -293,31 +302,68 @@ struct TEndgameSolver::TImpl {
                 alpha = std::max(alpha, best);
             }
         }
-        Hash.Store(own, opp, empties, alphaIn, beta, best, bestMove);
+        if (empties >= HashEmpties)
+            Hash.Store(own, opp, empties, alphaIn, beta, best, bestMove);
         return best;
     }
 
     // The moves in the order to try them: the table's move, then those that
     // leave the opponent the fewest replies (corners counted twice).
     int SortMoves(std::uint64_t own, std::uint64_t opp, std::uint64_t moves, int hashMove, int empties, TMove* list) {
-        const std::uint64_t odd = empties < SortedEmpties ? OddRegions(~(own | opp)) : 0;
+        const std::uint64_t odd = empties < ParityEmpties ? OddRegions(~(own | opp)) : 0;
         int n = 0;
         for (; moves; moves = WithoutFirst(moves)) {
             TMove& move = list[n++];
             move.Square = FirstSquare(moves);
             move.Flips = Flips(own, opp, move.Square);
             const std::uint64_t childOwn = opp ^ move.Flips, childOpp = own | move.Flips | SquareBit(move.Square);
+            // The child is searched soon: its bucket can be on its way.
+            if (empties > HashEmpties)
+                Hash.Prefetch(childOwn, childOpp);
             if (move.Square == hashMove) {
                 move.Value = 1 << 30;
                 continue;
             }
+            if (empties >= SearchSortEmpties) {
+                move.Value = -OrderingSearch(childOwn, childOpp, 1, -1 << 20, 1 << 20);
+                continue;
+            }
             const std::uint64_t replies = LegalMoves(childOwn, childOpp);
-            move.Value = -16 * (PopCount(replies) + PopCount(replies & Corners)) -
-                         PopCount(Frontier(childOpp, ~(childOwn | childOpp)) & ~Edges) +
+            move.Value = -16 * (PopCount(replies) + PopCount(replies & Corners)) +
                          (odd & SquareBit(move.Square) ? 8 : 0) + (Corners & SquareBit(move.Square) ? 4 : 0);
         }
         std::sort(list, list + n, [](const TMove& a, const TMove& b) { return a.Value > b.Value; });
         return n;
+    }
+
+    // The score by null-window tests, each around the bound the last one
+    // returned: every final difference is even, so the window (b - 1, b + 1)
+    // asks about b alone, and each test leaves the table ready for the next.
+    TEndgameResult Drive(std::uint64_t own, std::uint64_t opp, int alpha, int beta) {
+        if (beta - alpha <= 2)
+            return Root(own, opp, alpha, beta);
+        int lower = -64, upper = 64, guess = 0;
+        TEndgameResult result;
+        for (;;) {
+            int b = std::clamp(guess, std::max(lower, alpha + 1), std::min(upper, beta - 1));
+            b += b & 1 ? (b < upper ? 1 : -1) : 0;
+            const TEndgameResult test = Root(own, opp, b - 1, b + 1);
+            if (Aborted)
+                return test;
+            if (test.Score >= b) {
+                lower = test.Score;
+                result.BestSquare = test.BestSquare;
+            }
+            if (test.Score <= b)
+                upper = test.Score;
+            if (lower >= upper || lower >= beta || upper <= alpha) {
+                result.Score = lower >= beta ? lower : upper;
+                if (upper <= alpha && lower < upper)
+                    result.BestSquare = test.BestSquare;
+                return result;
+            }
+            guess = test.Score;
+        }
     }
 
     TEndgameResult Root(std::uint64_t own, std::uint64_t opp, int alpha, int beta) {
@@ -384,7 +430,7 @@ TEndgameResult TEndgameSolver::Solve(std::uint64_t own, std::uint64_t opp, int a
     s.Nodes = 0;
     s.NextStopCheck = 0;
     s.Aborted = false;
-    TEndgameResult result = s.Root(own, opp, alpha, beta);
+    TEndgameResult result = s.Drive(own, opp, alpha, beta);
     result.Nodes = s.Nodes;
     if (s.Aborted) {
         result.Aborted = true;

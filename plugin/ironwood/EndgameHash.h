@@ -41,6 +41,16 @@ public:
         return nullptr;
     }
 
+    // Starts loading the bucket of (own, opp) into the cache, for a Find soon.
+    void Prefetch(std::uint64_t own, std::uint64_t opp) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&Buckets[Index(own, opp)]);
+#else
+        (void)own;
+        (void)opp;
+#endif
+    }
+
     // Records what a search of (own, opp) with the window alpha < score < beta
     // found: score, fail-soft, and the best move (0xFF for none).
     void Store(std::uint64_t own, std::uint64_t opp, int empties, int alpha, int beta, int score, int move) {

@@ -4,8 +4,9 @@
 // time and the nodes per second, then the sums. Positions are numbered from
 // the first number in the file name ("ffo-40-59.obf": the first is #40), else
 // from 1; FROM and TO pick a range of those numbers. A position that runs
-// past the limit (60 s by default) is stopped and reported as such. Exits 1
-// when a finished position's score or move differs from the file's.
+// past the limit (60 s of CPU time by default) is stopped and reported as
+// such. Exits 1 when a finished position's score or move differs from the
+// file's.
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Endgame.h"
 
@@ -86,7 +87,9 @@ int FirstNumberIn(const std::string& path) {
 
 double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
-// Raises stop once seconds have passed since Arm, until Disarm.
+// Raises stop once the process has used seconds of CPU time since Arm, until
+// Disarm: on a shared machine the wall clock would stop a search that has
+// hardly run.
 class TWatchdog {
 public:
     explicit TWatchdog(std::atomic<bool>& stop) : Stop(stop), Thread([this] { Run(); }) {}
@@ -100,10 +103,8 @@ public:
     }
     void Arm(double seconds) {
         std::lock_guard lock(Mutex);
-        Deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                          std::chrono::duration<double>(seconds));
+        Deadline = CpuSeconds() + seconds;
         Armed = true;
-        Wake.notify_all();
     }
     void Disarm() {
         std::lock_guard lock(Mutex);
@@ -114,9 +115,8 @@ private:
     void Run() {
         std::unique_lock lock(Mutex);
         while (!Quit) {
-            if (!Armed) {
-                Wake.wait(lock);
-            } else if (Wake.wait_until(lock, Deadline) == std::cv_status::timeout && Armed) {
+            Wake.wait_for(lock, std::chrono::milliseconds(50));
+            if (Armed && CpuSeconds() >= Deadline) {
                 Stop = true;
                 Armed = false;
             }
@@ -125,7 +125,7 @@ private:
     std::atomic<bool>& Stop;
     std::mutex Mutex;
     std::condition_variable Wake;
-    std::chrono::steady_clock::time_point Deadline;
+    double Deadline = 0;
     bool Armed = false, Quit = false;
     std::thread Thread;
 };
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         totalSeconds += seconds;
         const int empties = 64 - PopCount(p.Own | p.Opp);
         if (result.Aborted) {
-            std::printf("%3d  %7d  stopped after %.0f s  %+5d %12llu %8.2f %11.2f\n", p.Number, empties, limit, p.Score,
+            std::printf("%3d  %7d  stopped at %.0f s   %+4d %12llu %8.2f %11.2f\n", p.Number, empties, limit, p.Score,
                         static_cast<unsigned long long>(result.Nodes), seconds,
                         seconds > 0 ? double(result.Nodes) / seconds / 1e6 : 0.0);
             continue;

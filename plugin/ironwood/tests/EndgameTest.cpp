@@ -1,14 +1,17 @@
 // The solver against plain minimax on small endgames: the exact score, a
-// best move that keeps it, the bounds outside a narrow window, passes and
-// finished games at the root, and the stop flag.
+// best move that keeps it, the bounds outside a window, passes and finished
+// games at the root, and the stop flag; and the line tables it relies on.
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Endgame.h"
+#include "plugin/ironwood/EndgameLines.h"
 #include "plugin/ironwood/tests/RandomPlay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <utility>
 
 using namespace ironwood;
 
@@ -64,23 +67,72 @@ TEST(Endgame, ExactScoreAndBestMoveAgreeWithMinimax) {
     EXPECT_GT(passes, 0) << "no pass at the root was tried";
 }
 
-TEST(Endgame, NarrowWindowsGiveBoundsOnTheRightSide) {
+TEST(Endgame, WindowsGiveBoundsOnTheRightSide) {
     std::mt19937_64 random(48);
     TEndgameSolver solver(1 << 16);
     for (int i = 0; i < 20; ++i) {
         const test::TRandomPosition p = test::RandomPosition(random, 6 + i % 5);
         const int exact = Minimax(p.Own, p.Opp);
-        for (int alpha : {exact - 3, exact - 1, exact, exact + 1}) {
-            const TEndgameResult result = solver.Solve(p.Own, p.Opp, alpha, alpha + 2);
-            if (exact <= alpha)
-                EXPECT_LE(result.Score, alpha) << "position " << i << " window " << alpha;
-            else if (exact >= alpha + 2)
-                EXPECT_GE(result.Score, alpha + 2) << "position " << i << " window " << alpha;
-            else
-                EXPECT_EQ(result.Score, exact) << "position " << i << " window " << alpha;
-            EXPECT_TRUE(exact <= alpha ? result.Score >= exact : exact >= alpha + 2 ? result.Score <= exact : true)
-                << "a bound that does not hold, position " << i << " window " << alpha;
+        // Null windows, narrow ones, and wide ones on either side.
+        const std::pair<int, int> windows[] = {{exact - 3, exact - 1}, {exact - 1, exact + 1}, {exact, exact + 2},
+                                               {exact + 1, exact + 3}, {exact - 1, exact}, {exact, exact + 1},
+                                               {exact - 20, exact - 4}, {exact + 4, exact + 30}, {exact - 9, exact + 5}};
+        for (auto [alpha, beta] : windows) {
+            solver.Clear();
+            const TEndgameResult result = solver.Solve(p.Own, p.Opp, alpha, beta);
+            const std::string where = "position " + std::to_string(i) + " window " + std::to_string(alpha) + ".." +
+                                      std::to_string(beta) + " exact " + std::to_string(exact);
+            if (exact <= alpha) {
+                EXPECT_LE(result.Score, alpha) << where;
+                EXPECT_GE(result.Score, exact) << "not a bound: " << where;
+            } else if (exact >= beta) {
+                EXPECT_GE(result.Score, beta) << where;
+                EXPECT_LE(result.Score, exact) << "not a bound: " << where;
+                if (result.BestSquare != NoSquare) {
+                    EXPECT_GE(AfterMove(p.Own, p.Opp, result.BestSquare), beta) << where;
+                }
+            } else {
+                EXPECT_EQ(result.Score, exact) << where;
+            }
         }
+    }
+}
+
+TEST(Endgame, StableDiscsStayThroughRandomPlayouts) {
+    std::mt19937_64 random(45);
+    int stableSeen = 0;
+    for (int i = 0; i < 300; ++i) {
+        test::TRandomPosition p = test::RandomPosition(random, 30 - i % 28);
+        const std::uint64_t stable = StableDiscs(p.Own, p.Own | p.Opp);
+        stableSeen += PopCount(stable);
+        // Own's discs sit in Own or Opp as the turn goes round.
+        bool ownToMove = true;
+        for (int passes = 0; passes < 2;) {
+            std::uint64_t moves = LegalMoves(p.Own, p.Opp);
+            if (!moves) {
+                ++passes;
+            } else {
+                passes = 0;
+                for (int skip = int(random() % std::uint64_t(PopCount(moves))); skip > 0; --skip)
+                    moves = WithoutFirst(moves);
+                const std::uint64_t flips = Flips(p.Own, p.Opp, FirstSquare(moves));
+                p.Own |= flips | (moves & (~moves + 1));
+                p.Opp &= ~flips;
+            }
+            std::swap(p.Own, p.Opp);
+            ownToMove = !ownToMove;
+            ASSERT_EQ(stable & (ownToMove ? p.Own : p.Opp), stable) << "position " << i;
+        }
+    }
+    EXPECT_GT(stableSeen, 300);
+}
+
+TEST(Endgame, LastFlipCountsMatchTheFlips) {
+    std::mt19937_64 random(63);
+    for (int i = 0; i < 2000; ++i) {
+        const int square = int(random() % 64);
+        const std::uint64_t own = random() & ~SquareBit(square), opp = ~own & ~SquareBit(square);
+        ASSERT_EQ(CountLastFlips(own, square), PopCount(Flips(own, opp, square))) << SquareName(square);
     }
 }
 

@@ -177,6 +177,7 @@ int main(int argc, char** argv) {
     std::atomic<bool> stop{false};
     TWatchdog watchdog(stop);
     std::printf("  #  empties  move  score  file        nodes    cpu s   M nodes/s\n");
+    std::fflush(stdout);
     bool allRight = true;
     std::uint64_t totalNodes = 0;
     double totalSeconds = 0;
@@ -195,6 +196,7 @@ int main(int argc, char** argv) {
             std::printf("%3d  %7d  stopped at %.0f s   %+4d %12llu %8.2f %11.2f\n", p.Number, empties, limit, p.Score,
                         static_cast<unsigned long long>(result.Nodes), seconds,
                         seconds > 0 ? double(result.Nodes) / seconds / 1e6 : 0.0);
+            std::fflush(stdout);
             continue;
         }
         bool moveRight = false;

@@ -23,7 +23,7 @@ constexpr int ParityEmpties = 10;
 constexpr int SearchSortEmpties = 14;
 // From this many empties on, the table is asked about every reply before
 // the first is searched.
-constexpr int EtcEmpties = 12;
+constexpr int EtcEmpties = 10;
 constexpr int NodesBetweenStopChecks = 4096;
 constexpr std::uint8_t NoMove = 0xFF;
 
@@ -308,7 +308,8 @@ struct TEndgameSolver::TImpl {
     }
 
     // The moves in the order to try them: the table's move, then those that
-    // leave the opponent the fewest replies (corners counted twice).
+    // leave the opponent the fewest replies (corners counted twice) and the
+    // fewest empty squares beside our discs to come back through.
     int SortMoves(std::uint64_t own, std::uint64_t opp, std::uint64_t moves, int hashMove, int empties, TMove* list) {
         const std::uint64_t odd = empties < ParityEmpties ? OddRegions(~(own | opp)) : 0;
         int n = 0;
@@ -330,7 +331,8 @@ struct TEndgameSolver::TImpl {
             }
             const std::uint64_t replies = LegalMoves(childOwn, childOpp);
             move.Value = -16 * (PopCount(replies) + PopCount(replies & Corners)) +
-                         (odd & SquareBit(move.Square) ? 8 : 0) + (Corners & SquareBit(move.Square) ? 4 : 0);
+                         (odd & SquareBit(move.Square) ? 8 : 0) + (Corners & SquareBit(move.Square) ? 4 : 0)
+                         - 2 * PopCount(Frontier(childOpp, ~(childOwn | childOpp)));
         }
         std::sort(list, list + n, [](const TMove& a, const TMove& b) { return a.Value > b.Value; });
         return n;

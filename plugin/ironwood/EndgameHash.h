@@ -1,8 +1,8 @@
 #pragma once
 // The endgame solver's table of known bounds: per position the lowest and
-// highest final difference proved so far and the move that did best. Two
-// entries a bucket; a new position takes the one with fewer empties, since
-// that took less work to find. Positions are stored whole, so a hit is never
+// highest final difference proved so far and the move that did best. Three
+// entries to a bucket of one cache line; a new position takes the one with
+// fewest empties, since that took least work to find. Positions are stored whole, so a hit is never
 // a collision.
 
 #include <cstddef>
@@ -12,10 +12,16 @@
 namespace ironwood {
 
 struct TEndgameEntry {
-    std::uint64_t Own = 0, Opp = 0;
+    // Unaligned halves keep an entry at 20 bytes, three to a cache line.
+    std::uint32_t OwnLow = 0, OwnHigh = 0, OppLow = 0, OppHigh = 0;
     std::int8_t Lower = -64, Upper = 64;
     std::uint8_t Move = 0xFF;
     std::uint8_t Empties = 0;  // 0: unused (a full board is never stored)
+
+    bool Holds(std::uint64_t own, std::uint64_t opp) const {
+        return Empties && OwnLow == std::uint32_t(own) && OwnHigh == std::uint32_t(own >> 32) &&
+               OppLow == std::uint32_t(opp) && OppHigh == std::uint32_t(opp >> 32);
+    }
 };
 
 class TEndgameHash {
@@ -36,7 +42,7 @@ public:
     const TEndgameEntry* Find(std::uint64_t own, std::uint64_t opp) const {
         const TBucket& bucket = Buckets[Index(own, opp)];
         for (const TEndgameEntry& entry : bucket.Entries)
-            if (entry.Own == own && entry.Opp == opp && entry.Empties)
+            if (entry.Holds(own, opp))
                 return &entry;
         return nullptr;
     }
@@ -57,13 +63,17 @@ public:
         TBucket& bucket = Buckets[Index(own, opp)];
         TEndgameEntry* slot = nullptr;
         for (TEndgameEntry& entry : bucket.Entries)
-            if (entry.Own == own && entry.Opp == opp && entry.Empties) {
+            if (entry.Holds(own, opp)) {
                 slot = &entry;
                 break;
             }
         if (!slot) {
-            slot = bucket.Entries[0].Empties <= bucket.Entries[1].Empties ? &bucket.Entries[0] : &bucket.Entries[1];
-            *slot = TEndgameEntry{own, opp, -64, 64, 0xFF, std::uint8_t(empties)};
+            slot = &bucket.Entries[0];
+            for (TEndgameEntry& entry : bucket.Entries)
+                if (entry.Empties < slot->Empties)
+                    slot = &entry;
+            *slot = TEndgameEntry{std::uint32_t(own), std::uint32_t(own >> 32), std::uint32_t(opp), std::uint32_t(opp >> 32),
+                                  -64, 64, 0xFF, std::uint8_t(empties)};
         }
         if (score < beta && score < slot->Upper)
             slot->Upper = std::int8_t(score);
@@ -74,9 +84,10 @@ public:
     }
 
 private:
-    struct TBucket {
-        TEndgameEntry Entries[2];
+    struct alignas(64) TBucket {
+        TEndgameEntry Entries[3];
     };
+    static_assert(sizeof(TBucket) == 64);
 
     std::size_t Index(std::uint64_t own, std::uint64_t opp) const {
         std::uint64_t h = own * 0x9E3779B97F4A7C15ULL ^ (opp + 0x632BE59BD9B4E019ULL) * 0xC2B2AE3D27D4EB4FULL;

@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"NoInit", NO_INIT_PATH, {"@ComputerMove", "@EndGame"}},
                     ExportCase{"Throwing", THROWING_PATH, {"@ComputerMove", "@EndGame", "@InitBoard"}},
                     ExportCase{"BadAnswer", BAD_ANSWER_PATH, {"@ComputerMove", "@EndGame", "@InitBoard"}},
-                    ExportCase{"ReadmeExample", README_EXAMPLE_PATH, AllSix}),
+                    ExportCase{"ReadmeExample", README_EXAMPLE_PATH, AllSix},
+                    ExportCase{"Ironwood1", IRONWOOD1_MODULE_PATH, AllSix}, ExportCase{"Ironwood5", IRONWOOD5_MODULE_PATH, AllSix}),
     [](const auto& info) { return std::string(info.param.Library); });
 
 }  // namespace

@@ -1,0 +1,228 @@
+#include "plugin/ironwood/Search.h"
+
+#include "plugin/ironwood/Bitboard.h"
+#include "plugin/ironwood/Evaluation.h"
+
+#include <algorithm>
+#include <array>
+
+namespace ironwood {
+
+namespace {
+
+// A square's worth for ordering when there is no time to look deeper:
+// corners first, the squares that hand corners over last.
+constexpr std::array<int, 64> SquareOrder = {
+    100, -20, 10, 5,  5,  10, -20, 100,  //
+    -20, -50, -2, -2, -2, -2, -50, -20,  //
+    10,  -2,  1,  0,  0,  1,  -2,  10,   //
+    5,   -2,  0,  0,  0,  0,  -2,  5,    //
+    5,   -2,  0,  0,  0,  0,  -2,  5,    //
+    10,  -2,  1,  0,  0,  1,  -2,  10,   //
+    -20, -50, -2, -2, -2, -2, -50, -20,  //
+    100, -20, 10, 5,  5,  10, -20, 100,
+};
+
+constexpr int HashMoveKey = 1 << 24;
+// Below this depth ordering by the opponent's replies costs more than it saves.
+constexpr int MobilityOrderDepth = 3;
+constexpr int MinTableDepth = 2;
+constexpr int AspirationWindow = 150;
+
+}  // namespace
+
+bool TSearch::Stopped() {
+    // A relaxed load is a plain read on the machines we build for.
+    if (!Aborted && Stop && Stop->load(std::memory_order_relaxed))
+        Aborted = true;
+    return Aborted;
+}
+
+void TSearch::Order(std::uint64_t own, std::uint64_t opp, std::uint64_t moves, int hashMove, int depth,
+                    TMoveList& list) const {
+    list.Count = 0;
+    for (; moves; moves = WithoutFirst(moves)) {
+        const int square = FirstSquare(moves);
+        TMove& move = list.Moves[list.Count++];
+        move.Square = square;
+        move.Flipped = Flips(own, opp, square);
+        if (square == hashMove) {
+            move.Key = HashMoveKey;
+        } else if (depth >= MobilityOrderDepth) {
+            // Fastest first: the fewer replies (and the fewer corners among
+            // them) the opponent is left, the sooner the move cuts.
+            const std::uint64_t newOwn = own | move.Flipped | SquareBit(square);
+            const std::uint64_t newOpp = opp & ~move.Flipped;
+            const std::uint64_t replies = LegalMoves(newOpp, newOwn);
+            move.Key = SquareOrder[std::size_t(square)] - 64 * PopCount(replies) - 128 * PopCount(replies & Corners);
+        } else {
+            move.Key = SquareOrder[std::size_t(square)];
+        }
+    }
+    std::sort(list.Moves, list.Moves + list.Count, [](const TMove& a, const TMove& b) { return a.Key > b.Key; });
+}
+
+int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta) {
+    ++NodeCount;
+    if (Stopped())
+        return 0;
+    const std::uint64_t moves = LegalMoves(own, opp);
+    if (!moves) {
+        if (!LegalMoves(opp, own))
+            return FinalScore(own, opp);
+        return -Pvs(opp, own, depth, -beta, -alpha);
+    }
+    if (depth <= 0)
+        return Evaluate(own, opp);
+
+    const std::uint64_t key = PositionKey(own, opp);
+    int hashMove = -1;
+    if (depth >= MinTableDepth) {
+        if (const TTableEntry* entry = Table.Probe(key)) {
+            hashMove = entry->Move;
+            if (entry->Depth >= depth) {
+                const int score = entry->Score;
+                if (entry->Bound == TBound::Exact || (entry->Bound == TBound::Lower && score >= beta) ||
+                    (entry->Bound == TBound::Upper && score <= alpha))
+                    return score;
+            }
+        }
+    }
+
+    TMoveList list;
+    Order(own, opp, moves, hashMove, depth, list);
+    const int originalAlpha = alpha;
+    int best = -Infinity, bestSquare = -1;
+    for (int i = 0; i < list.Count; ++i) {
+        const TMove& move = list.Moves[i];
+        const std::uint64_t newOwn = own | move.Flipped | SquareBit(move.Square);
+        const std::uint64_t newOpp = opp & ~move.Flipped;
+        int score;
+        if (i == 0) {
+            score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
+        } else {
+            score = -Pvs(newOpp, newOwn, depth - 1, -alpha - 1, -alpha);
+            if (score > alpha && score < beta)
+                score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
+        }
+        if (Aborted)
+            return 0;
+        if (score > best) {
+            best = score;
+            bestSquare = move.Square;
+            if (score > alpha) {
+                alpha = score;
+                if (alpha >= beta)
+                    break;
+            }
+        }
+    }
+    if (depth >= MinTableDepth) {
+        const TBound bound = best <= originalAlpha ? TBound::Upper : best >= beta ? TBound::Lower : TBound::Exact;
+        Table.Store(key, depth, best, bound, bound == TBound::Upper ? -1 : bestSquare);
+    }
+    return best;
+}
+
+int TSearch::Root(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& bestSquare) {
+    ++NodeCount;
+    TMoveList list;
+    Order(own, opp, LegalMoves(own, opp), bestSquare, std::max(depth, MobilityOrderDepth), list);
+    int best = -Infinity;
+    for (int i = 0; i < list.Count; ++i) {
+        const TMove& move = list.Moves[i];
+        const std::uint64_t newOwn = own | move.Flipped | SquareBit(move.Square);
+        const std::uint64_t newOpp = opp & ~move.Flipped;
+        int score;
+        if (i == 0) {
+            score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
+        } else {
+            score = -Pvs(newOpp, newOwn, depth - 1, -alpha - 1, -alpha);
+            if (score > alpha && score < beta)
+                score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
+        }
+        if (Aborted)
+            return 0;
+        if (score > best) {
+            best = score;
+            // A move that only fails low keeps the earlier choice.
+            if (score > alpha || i == 0)
+                bestSquare = move.Square;
+            if (score > alpha) {
+                alpha = score;
+                if (alpha >= beta)
+                    break;
+            }
+        }
+    }
+    return best;
+}
+
+TSearchResult TSearch::Run(std::uint64_t own, std::uint64_t opp, const TSearchLimits& limits) {
+    Stop = limits.Stop;
+    Aborted = false;
+    NodeCount = 0;
+    Table.NextAge();
+
+    TSearchResult result;
+    {
+        TMoveList list;
+        Order(own, opp, LegalMoves(own, opp), -1, MobilityOrderDepth, list);
+        result.Square = list.Moves[0].Square;
+    }
+    const int empties = 64 - PopCount(own | opp);
+    const int maxDepth = std::clamp(limits.MaxDepth, 1, empties);
+    int square = result.Square;
+    for (int depth = 1; depth <= maxDepth; ++depth) {
+        if (depth > 1 && std::chrono::steady_clock::now() >= limits.NewIterationBefore)
+            break;
+        int score;
+        if (depth <= 2) {
+            score = Root(own, opp, depth, -Infinity, Infinity, square);
+        } else {
+            int alpha = result.Score - AspirationWindow, beta = result.Score + AspirationWindow;
+            for (;;) {
+                const int previous = square;
+                score = Root(own, opp, depth, alpha, beta, square);
+                if (Aborted)
+                    break;
+                if (score <= alpha) {
+                    alpha = -Infinity;
+                    square = previous;
+                } else if (score >= beta) {
+                    beta = Infinity;
+                } else {
+                    break;
+                }
+            }
+        }
+        if (Aborted)
+            break;
+        result.Square = square;
+        result.Score = score;
+        result.Depth = depth;
+    }
+    result.Nodes = NodeCount;
+    return result;
+}
+
+std::vector<TScoredMove> TSearch::ScoreMoves(std::uint64_t own, std::uint64_t opp, int depth,
+                                             const std::atomic<bool>* stop) {
+    Stop = stop;
+    Aborted = false;
+    NodeCount = 0;
+    Table.NextAge();
+    std::vector<TScoredMove> scored;
+    for (std::uint64_t moves = LegalMoves(own, opp); moves; moves = WithoutFirst(moves)) {
+        const int square = FirstSquare(moves);
+        const std::uint64_t flipped = Flips(own, opp, square);
+        const int score =
+            -Pvs(opp & ~flipped, own | flipped | SquareBit(square), depth - 1, -Infinity, Infinity);
+        if (Aborted)
+            return {};
+        scored.push_back({square, score});
+    }
+    return scored;
+}
+
+}  // namespace ironwood

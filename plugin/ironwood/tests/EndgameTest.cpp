@@ -1,0 +1,148 @@
+// The solver against plain minimax on small endgames: the exact score, a
+// best move that keeps it, the bounds outside a window, passes and finished
+// games at the root, and the stop flag; and the line tables it relies on.
+#include "plugin/ironwood/Bitboard.h"
+#include "plugin/ironwood/Endgame.h"
+#include "plugin/ironwood/EndgameLines.h"
+#include "plugin/ironwood/tests/RandomPlay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+
+using namespace ironwood;
+
+namespace {
+
+// Every line to the end, no pruning; empties go to the winner.
+int Minimax(std::uint64_t own, std::uint64_t opp, bool passed = false) {
+    std::uint64_t moves = LegalMoves(own, opp);
+    if (!moves) {
+        if (!passed)
+            return -Minimax(opp, own, true);
+        const int diff = PopCount(own) - PopCount(opp), empties = 64 - PopCount(own | opp);
+        return diff > 0 ? diff + empties : diff < 0 ? diff - empties : 0;
+    }
+    int best = -64;
+    for (; moves; moves = WithoutFirst(moves)) {
+        const int square = FirstSquare(moves);
+        const std::uint64_t flips = Flips(own, opp, square);
+        best = std::max(best, -Minimax(opp ^ flips, own | flips | SquareBit(square)));
+    }
+    return best;
+}
+
+int AfterMove(std::uint64_t own, std::uint64_t opp, int square) {
+    if (square == PassSquare)
+        return -Minimax(opp, own, true);
+    const std::uint64_t flips = Flips(own, opp, square);
+    return -Minimax(opp ^ flips, own | flips | SquareBit(square));
+}
+
+}  // namespace
+
+TEST(Endgame, ExactScoreAndBestMoveAgreeWithMinimax) {
+    std::mt19937_64 random(59);
+    TEndgameSolver solver(1 << 20);
+    int passes = 0;
+    for (int i = 0; i < 60; ++i) {
+        const test::TRandomPosition p = test::RandomPosition(random, 1 + i % 10);
+        const int exact = Minimax(p.Own, p.Opp);
+        const TEndgameResult result = solver.Solve(p.Own, p.Opp);
+        ASSERT_FALSE(result.Aborted);
+        ASSERT_EQ(result.Score, exact) << "position " << i;
+        if (!LegalMoves(p.Own, p.Opp) && !LegalMoves(p.Opp, p.Own)) {
+            EXPECT_EQ(result.BestSquare, NoSquare);
+            continue;
+        }
+        passes += result.BestSquare == PassSquare;
+        ASSERT_TRUE(result.BestSquare == PassSquare ? !LegalMoves(p.Own, p.Opp)
+                                                     : (LegalMoves(p.Own, p.Opp) & SquareBit(result.BestSquare)) != 0);
+        EXPECT_EQ(AfterMove(p.Own, p.Opp, result.BestSquare), exact) << "position " << i;
+        EXPECT_GT(result.Nodes, 0u);
+    }
+    EXPECT_GT(passes, 0) << "no pass at the root was tried";
+}
+
+TEST(Endgame, WindowsGiveBoundsOnTheRightSide) {
+    std::mt19937_64 random(48);
+    TEndgameSolver solver(1 << 16);
+    for (int i = 0; i < 20; ++i) {
+        const test::TRandomPosition p = test::RandomPosition(random, 6 + i % 5);
+        const int exact = Minimax(p.Own, p.Opp);
+        // Null windows, narrow ones, and wide ones on either side.
+        const std::pair<int, int> windows[] = {{exact - 3, exact - 1}, {exact - 1, exact + 1}, {exact, exact + 2},
+                                               {exact + 1, exact + 3}, {exact - 1, exact}, {exact, exact + 1},
+                                               {exact - 20, exact - 4}, {exact + 4, exact + 30}, {exact - 9, exact + 5}};
+        for (auto [alpha, beta] : windows) {
+            solver.Clear();
+            const TEndgameResult result = solver.Solve(p.Own, p.Opp, alpha, beta);
+            const std::string where = "position " + std::to_string(i) + " window " + std::to_string(alpha) + ".." +
+                                      std::to_string(beta) + " exact " + std::to_string(exact);
+            if (exact <= alpha) {
+                EXPECT_LE(result.Score, alpha) << where;
+                EXPECT_GE(result.Score, exact) << "not a bound: " << where;
+            } else if (exact >= beta) {
+                EXPECT_GE(result.Score, beta) << where;
+                EXPECT_LE(result.Score, exact) << "not a bound: " << where;
+                if (result.BestSquare != NoSquare) {
+                    EXPECT_GE(AfterMove(p.Own, p.Opp, result.BestSquare), beta) << where;
+                }
+            } else {
+                EXPECT_EQ(result.Score, exact) << where;
+            }
+        }
+    }
+}
+
+TEST(Endgame, StableDiscsStayThroughRandomPlayouts) {
+    std::mt19937_64 random(45);
+    int stableSeen = 0;
+    for (int i = 0; i < 300; ++i) {
+        test::TRandomPosition p = test::RandomPosition(random, 30 - i % 28);
+        const std::uint64_t stable = StableDiscs(p.Own, p.Own | p.Opp);
+        stableSeen += PopCount(stable);
+        // Own's discs sit in Own or Opp as the turn goes round.
+        bool ownToMove = true;
+        for (int passes = 0; passes < 2;) {
+            std::uint64_t moves = LegalMoves(p.Own, p.Opp);
+            if (!moves) {
+                ++passes;
+            } else {
+                passes = 0;
+                for (int skip = int(random() % std::uint64_t(PopCount(moves))); skip > 0; --skip)
+                    moves = WithoutFirst(moves);
+                const std::uint64_t flips = Flips(p.Own, p.Opp, FirstSquare(moves));
+                p.Own |= flips | (moves & (~moves + 1));
+                p.Opp &= ~flips;
+            }
+            std::swap(p.Own, p.Opp);
+            ownToMove = !ownToMove;
+            ASSERT_EQ(stable & (ownToMove ? p.Own : p.Opp), stable) << "position " << i;
+        }
+    }
+    EXPECT_GT(stableSeen, 300);
+}
+
+TEST(Endgame, LastFlipCountsMatchTheFlips) {
+    std::mt19937_64 random(63);
+    for (int i = 0; i < 2000; ++i) {
+        const int square = int(random() % 64);
+        const std::uint64_t own = random() & ~SquareBit(square), opp = ~own & ~SquareBit(square);
+        ASSERT_EQ(CountLastFlips(own, square), PopCount(Flips(own, opp, square))) << SquareName(square);
+    }
+}
+
+TEST(Endgame, ARaisedStopFlagAbortsTheSearch) {
+    std::mt19937_64 random(7);
+    const test::TRandomPosition p = test::RandomPosition(random, 16);
+    TEndgameSolver solver(1 << 16);
+    const std::atomic<bool> stop{true};
+    const TEndgameResult result = solver.Solve(p.Own, p.Opp, -64, 64, &stop);
+    EXPECT_TRUE(result.Aborted);
+    EXPECT_EQ(result.BestSquare, NoSquare);
+    EXPECT_LT(result.Nodes, 100000u);
+}

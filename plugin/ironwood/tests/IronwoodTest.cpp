@@ -1,0 +1,103 @@
+// The engine behind the exports: the memory budget held by both tables
+// together, and the settings read from the environment.
+#include "plugin/ironwood/Bitboard.h"
+#include "plugin/ironwood/Evaluation.h"
+#include "plugin/ironwood/Ironwood.h"
+#include "plugin/ironwood/tests/RandomPlay.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace ironwood {
+namespace {
+
+std::array<std::uint8_t, 64> StartBoard() {
+    std::array<std::uint8_t, 64> board;
+    board.fill(2);
+    board[27] = board[36] = 1;
+    board[28] = board[35] = 0;
+    return board;
+}
+
+TEST(Ironwood, BothTablesStayWithinTheBudgetAndAreGivenBackAtTheEnd) {
+    for (std::size_t budget : {MinHashBudgetMiB * MiB, 8 * MiB}) {
+        TIronwood engine(5, budget, 0.01, 1);
+        auto board = StartBoard();
+        engine.InitBoard(1, board.data());
+        EXPECT_EQ(engine.TableBytes(), 0u);  // nothing taken before the game starts
+        engine.StartGame(1);
+        std::int32_t row = -1, column = -1;
+        engine.ComputerMove(row, column);
+        EXPECT_EQ(std::pair(row, column), std::pair(engine.LastMove().Square / 8, engine.LastMove().Square % 8));
+        EXPECT_LE(engine.TableBytes(), budget);
+        EXPECT_GE(engine.TableBytes(), budget / 2) << "most of the budget should serve";
+        engine.EndGame();
+        EXPECT_EQ(engine.TableBytes(), 0u);
+    }
+}
+
+// The exact value of a position by the midgame search run to the end.
+int ExactScore(std::uint64_t own, std::uint64_t opp) {
+    if (!LegalMoves(own, opp))
+        return LegalMoves(opp, own) ? -ExactScore(opp, own) : FinalScore(own, opp);
+    TTranspositionTable table(1 << 20);
+    TSearch search(table);
+    TSearchLimits limits;
+    limits.MaxDepth = 64;
+    return search.Run(own, opp, limits).Score;
+}
+
+// Near the end the solver's move replaces the search's, and it is a best
+// one: won, drawn and lost positions alike (the time limits are stretched
+// tenfold, so the solver always finishes).
+TEST(Ironwood, TheEndgameIsPlayedExactly) {
+    std::mt19937_64 random(21);
+    int wins = 0, losses = 0;
+    for (int trial = 0; trial < 12; ++trial) {
+        const test::TRandomPosition position = test::RandomPosition(random, 11);
+        if (!LegalMoves(position.Own, position.Opp))
+            continue;
+        std::array<std::uint8_t, 64> board;
+        for (int square = 0; square < 64; ++square)
+            board[std::size_t(square)] = (position.Own >> square) & 1 ? 1 : (position.Opp >> square) & 1 ? 0 : 2;
+        TIronwood engine(4, 4 * MiB, 10.0, 1);
+        engine.InitBoard(1, board.data());
+        engine.StartGame(1);
+        std::int32_t row, column;
+        engine.ComputerMove(row, column);
+        const int square = row * 8 + column;
+        ASSERT_TRUE(LegalMoves(position.Own, position.Opp) & SquareBit(square));
+        const std::uint64_t flipped = Flips(position.Own, position.Opp, square);
+        const int best = ExactScore(position.Own, position.Opp);
+        EXPECT_EQ(-ExactScore(position.Opp & ~flipped, position.Own | flipped | SquareBit(square)), best)
+            << SquareName(square) << " is not a best move";
+        EXPECT_TRUE(engine.LastMove().Solved);
+        EXPECT_EQ(engine.LastMove().Score, best);
+        wins += best > 0;
+        losses += best < 0;
+    }
+    EXPECT_GT(wins, 0);
+    EXPECT_GT(losses, 0);
+}
+
+TEST(Ironwood, SettingsFromTheEnvironment) {
+    struct BudgetCase {
+        const char* Text;
+        std::size_t Bytes;
+    } budgets[] = {{nullptr, DefaultHashBudget}, {"", DefaultHashBudget}, {"1", MiB},
+                   {"4096", 4096 * MiB},         {"0", DefaultHashBudget}, {"4097", DefaultHashBudget},
+                   {"16MB", DefaultHashBudget},  {"-8", DefaultHashBudget}, {" 8", DefaultHashBudget}};
+    for (const BudgetCase& c : budgets)
+        EXPECT_EQ(HashBudgetFrom(c.Text), c.Bytes) << (c.Text ? c.Text : "(unset)");
+    struct ScaleCase {
+        const char* Text;
+        double Scale;
+    } scales[] = {{nullptr, 1.0}, {"", 1.0}, {"0.2", 0.2}, {"10", 10.0}, {"0", 1.0}, {"11", 1.0}, {"x", 1.0},
+                  {"0.5s", 1.0}, {"nan", 1.0}};
+    for (const ScaleCase& c : scales)
+        EXPECT_EQ(TimeScaleFrom(c.Text), c.Scale) << (c.Text ? c.Text : "(unset)");
+}
+
+}  // namespace
+}  // namespace ironwood

@@ -91,7 +91,8 @@ bool TGameController::CreatePlayers() {
         if (human)
             player = std::make_unique<TMan>(colour, &BoardBlock.Cells);
         else
-            player = std::make_unique<TComp>(colour, path, &BoardBlock.Cells, sideToMove);
+            player = std::make_unique<TComp>(colour, path, &BoardBlock.Cells, sideToMove,
+                                               static_cast<TCallWaiter*>(this));
         View.ShowPlayerLabel(colour, player->Label);
         return player;
     };
@@ -115,6 +116,9 @@ bool TGameController::CreatePlayers() {
 }
 
 GameOutcome TGameController::RunBindingFailure() {
+    // A window closed while a library was binding shows nothing more.
+    if (View.IsTerminating())
+        return GameOutcome::Ending;
     if (!View.RunPlayerDialog()) {
         View.RequestTerminate();
         return GameOutcome::Ending;
@@ -138,7 +142,7 @@ TPlayer* TGameController::SideToMovePlayer() const {
 }
 
 bool TGameController::CountDiscs(unsigned& white, unsigned& black) const {
-    return ::CountDiscs(BoardBlock.Cells, white, black);
+    return ::CountDiscs(Position(), white, black);
 }
 
 void TGameController::ShowScore() {
@@ -152,7 +156,13 @@ void TGameController::ComputeHints() {
     if (!player)
         return;
     int rows[64], columns[64];
-    const int n = ListLegalMoves(*player, rows, columns, true);
+    int n = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            if (IsLegalMove(Position(), player->Colour, row, column)) {
+                rows[n] = row;
+                columns[n++] = column;
+            }
     if (n == 0)
         return;
     ClearHints();
@@ -170,8 +180,27 @@ void TGameController::RefreshHints() {
 }
 
 void TGameController::MovePause() {
-    if (const int delay = EffectiveMoveDelay(); delay > 0)
-        View.Pause(delay);
+    const int delay = EffectiveMoveDelay();
+    if (delay <= 0)
+        return;
+    Pausing = true;
+    View.Pause(delay);
+    Pausing = false;
+    if (!HeldCommands.empty())
+        View.ScheduleHeldCommands();
+}
+
+void TGameController::CallStarting() {
+    BoardBlock.BoardBackup = BoardBlock.Cells;
+    ++CallDepth;
+}
+
+void TGameController::CallEnded() {
+    --CallDepth;
+    // Whatever the plug-in wrote to the shared board during its call is undone.
+    BoardBlock.Cells = BoardBlock.BoardBackup;
+    if (!HeldCommands.empty())
+        View.ScheduleHeldCommands();
 }
 
 bool TGameController::SaveSettingsNow() const {

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@
 enum class GameOutcome { Ready, Restarted, Ending };
 enum class LoadOutcome { Loaded, Failed, Restarted, Ending };
 
-class TGameController : private TMoveObserver {
+class TGameController : private TMoveObserver, private TCallWaiter {
 public:
     // programFolder ends with its separator; "sv.dat", "stat.dat" and the
     // default plug-in live there.
@@ -70,6 +72,24 @@ public:
     [[nodiscard]] GameOutcome RunBindingFailure();
     // The settings dialog closed with OK: new players on the current position.
     [[nodiscard]] GameOutcome PlayersChanged();
+
+    // The position the window shows and every window command reads. While a
+    // plug-in runs it is the host's copy from before the call, never the
+    // shared board that the plug-in may write to.
+    const Board& Position() const { return CallDepth > 0 ? BoardBlock.BoardBackup : BoardBlock.Cells; }
+
+    // --- Waiting for plug-ins and the move pause.
+    // True while a plug-in call or the move pause runs; the window handles
+    // its events meanwhile.
+    bool IsWaiting() const { return CallDepth > 0 || Pausing; }
+    // A command that changes the game or its players (a board click, a new
+    // game, loading, the settings dialog, the history commands). While the
+    // game waits it is held, and runs where a blocking program would have
+    // run it: at the turn loop's next message pump, or once the waiting is
+    // over when no pump follows.
+    void RunCommand(std::function<void()> command);
+    // Runs the held commands in order; nothing while the game waits.
+    void RunHeldCommands();
 
     // --- Play.
     void MakeMove(int row, int column);
@@ -134,6 +154,14 @@ public:
 private:
     void DrawDisc(int row, int column) override { View.DrawDisc(row, column); }
     void MovePause() override;
+    void CallStarting() override;
+    void CallEnded() override;
+    void WaitForCall(TPlayerCall& call) override { View.WaitForCall(call); }
+    // A message pump of the turn loop: the window's events, then the
+    // commands held while the game waited.
+    void Pump();
+    // A plug-in failed: the error, and the program ends.
+    void LibraryFailed();
     void DeletePlayers();
     void ShowNotice(const std::string& text);
     void ShowPassNotice(const TPlayer& mover, const TPlayer& passer);
@@ -145,4 +173,7 @@ private:
     TGameView& View;
     std::uint64_t Counter = 0;
     int TurnLoopDepth = 0;
+    int CallDepth = 0;
+    bool Pausing = false;
+    std::deque<std::function<void()>> HeldCommands;
 };

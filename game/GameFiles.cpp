@@ -5,7 +5,7 @@
 
 bool TGameController::SaveGameTo(const std::string& path) const {
     SavedGame game;
-    game.Cells = BoardBlock.Cells;
+    game.Cells = Position();
     game.SideToMove = BoardBlock.SideToMove;
     game.HistoryBytes = HistoryHead(PositionHistory);
     game.HistoryIndex = HistoryIndex;

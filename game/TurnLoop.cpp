@@ -3,6 +3,7 @@
 #include "game/GameController.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -30,17 +31,30 @@ void TGameController::ShowPassNotice(const TPlayer& mover, const TPlayer& passer
         ShowNotice("У вас нет доступных ходов, компьютер ходит снова");
 }
 
+void TGameController::Pump() {
+    View.PumpMessages();
+    RunHeldCommands();
+}
+
+void TGameController::LibraryFailed() {
+    View.ShowMessage("В библиотеке произошла ошибка. Пожалуйста сообщите о ней автору.", "Ошибка",
+                     MessageIcon::Error, MessageButtons::Ok);
+    View.RequestTerminate();
+    ReleasePlayers();
+}
+
 // One call plays a person's move and every computer move up to the next
 // person's turn. Commands run inside the message pumps and modal boxes may
 // release or replace the players or the board; the game counter tells, and
 // the loop then leaves without touching old players or playing a stale answer.
+// Once the window has been closed during a wait, nothing more is played or
+// shown: the loop leaves as soon as the wait is over.
 void TGameController::MakeMove(int row, int column) {
     const TLoopScope scope(TurnLoopDepth);
     const std::uint64_t game = Counter;
     bool first = row != -1;
-    Board& board = BoardBlock.Cells;
     for (;;) {
-        View.PumpMessages();
+        Pump();
         if (Counter != game) {
             View.HideBusyCursor();
             return;
@@ -63,36 +77,28 @@ void TGameController::MakeMove(int row, int column) {
             if (View.IsTerminating())
                 return;
             View.ShowBusyCursor();
-            const auto& computer = static_cast<const TComp&>(*player);
+            auto& computer = static_cast<TComp&>(*player);
             if (!computer.IsBound())
                 return;
             // A library that writes nothing makes no move, rather than
-            // repeating the square of the last move.
+            // repeating the square of the last move. The shared board is put
+            // back as it was once the call has ended.
             std::int32_t answerRow = -1, answerColumn = -1;
-            BoardBlock.BoardBackup = board;
-            bool failed = false;
-            try {
-                computer.ComputerMoveFn(&answerRow, &answerColumn);
-            } catch (...) {
-                // The library is freed only after the exception is gone: with
-                // a run-time linked into the library (Windows), its destructor
-                // is code of the library.
-                failed = true;
-            }
-            if (failed) {
-                View.ShowMessage("В библиотеке произошла ошибка. Пожалуйста сообщите о ней автору.", "Ошибка",
-                                 MessageIcon::Error, MessageButtons::Ok);
-                View.RequestTerminate();
-                ReleasePlayers();
+            const bool answered = computer.ComputerMove(answerRow, answerColumn);
+            if (View.IsTerminating())
+                return;
+            if (!answered) {
+                LibraryFailed();
                 return;
             }
-            board = BoardBlock.BoardBackup;
-            View.PumpMessages();
+            Pump();
             if (Counter != game) {
                 View.HideBusyCursor();
                 return;
             }
             MovePause();
+            if (View.IsTerminating())
+                return;
             row = answerRow;
             column = answerColumn;
             // An answer off the board counts as no move: nothing is written.
@@ -101,7 +107,13 @@ void TGameController::MakeMove(int row, int column) {
         }
         View.ShowBusyCursor();
         if (row != -1 && column != -1) {
-            PlayMove(*player, row, column, *this);
+            const bool told = PlayMove(*player, row, column, *this);
+            if (View.IsTerminating())
+                return;
+            if (!told) {
+                LibraryFailed();
+                return;
+            }
             AddHistoryLine(row, column);
         }
         ShowScore();
@@ -160,4 +172,22 @@ void TGameController::N4Click() {
         return;
     // Nothing follows here, so a restart or the end needs no more care.
     static_cast<void>(StartNewGame(true));
+}
+
+void TGameController::RunCommand(std::function<void()> command) {
+    if (IsWaiting()) {
+        HeldCommands.push_back(std::move(command));
+        return;
+    }
+    command();
+}
+
+void TGameController::RunHeldCommands() {
+    // One at a time: a held command may start a turn loop whose own pumps
+    // run the next ones, in the order they came.
+    while (!IsWaiting() && !HeldCommands.empty()) {
+        const std::function<void()> command = std::move(HeldCommands.front());
+        HeldCommands.pop_front();
+        command();
+    }
 }

@@ -27,6 +27,8 @@ void TGameController::FormClick(int x, int y) {
         return;
     }
     MakeMove(row, column);
+    if (View.IsTerminating())
+        return;  // closed meanwhile: nothing more is shown
     if (!BoardBlock.GameStopped && HintsOn())
         ComputeHints();
     View.DrawBoard();

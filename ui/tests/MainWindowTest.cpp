@@ -3,6 +3,7 @@
 // window's messenger.
 
 #include "game/BoardGeometry.h"
+#include "game/platform/SharedLibrary.h"
 #include "storage/SettingsFile.h"
 #include "ui/BoardArea.h"
 #include "ui/HistoryPanel.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -287,6 +289,71 @@ TEST_F(MainWindow, ComputersPlayAWholeGameWhileTheWindowAnswersItsEvents) {
                   Messages.back() == "Ничья",
               true);
     EXPECT_EQ(int(ListLines().size()), Game().HistoryIndex + 2);
+}
+
+// A person against the gated test player, which holds its first move until
+// released; during is run by the window's event loop while it is held.
+class HeldMove : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        setenv("FLIPFIELD_TEST_GATE", "1", 1);
+    }
+    void TearDown() override { unsetenv("FLIPFIELD_TEST_GATE"); }
+
+    void ClickIntoAHeldMove(const std::function<void()>& during) {
+        const TSharedLibrary gate(GATED_B_PATH);  // the game's copy, loaded by now
+        const auto inside = gate.Find<bool (*)()>("TestIsInside");
+        const auto release = gate.Find<void (*)()>("TestRelease");
+        ASSERT_TRUE(inside && release);
+        bool held = false;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (held || !inside())
+                return;
+            held = true;
+            during();
+            release();
+        });
+        poll.start();
+        Click(5, 3);
+        EXPECT_TRUE(held);
+    }
+};
+
+TEST_F(HeldMove, TheWindowAnswersAtOnceAndHoldsWhatWouldChangeTheGame) {
+    WriteSettings(true, {}, false, GATED_B_PATH);
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    TBoardArea& area = Window->BoardArea();
+    const QColor empty = area.PixelAt(SquareEdge(0) + 25, SquareEdge(0) + 25);
+    ClickIntoAHeldMove([&] {
+        const TCommands& commands = Window->Commands();
+        commands.N16->trigger();
+        EXPECT_FALSE(Window->HistoryPanel().isVisible());
+        // Hints drawn now show the host's position, not the plug-in's scribbles.
+        commands.N7->trigger();
+        EXPECT_EQ(area.PixelAt(SquareEdge(0) + 25, SquareEdge(0) + 25), empty);
+        commands.N4->trigger();
+        EXPECT_TRUE(Messages.empty());
+    });
+    // The held "Новая игра" ran once the answer was in, and dropped it.
+    EXPECT_EQ(Messages, Lines{"Вы действительно начать новую игру?"});
+    EXPECT_EQ(Game().HistoryIndex, 0);
+}
+
+TEST_F(HeldMove, ClosingAsksAtOnceAndTheAnswerIsNeitherPlayedNorShown) {
+    WriteSettings(true, {}, false, GATED_B_PATH);
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    ClickIntoAHeldMove([&] {
+        Answers = {MessageAnswer::No};
+        EXPECT_TRUE(Window->close());
+        EXPECT_FALSE(Window->isVisible());
+        EXPECT_EQ(Messages, Lines{"Хотите сохранить игру, чтобы потом продолжить её?"});
+    });
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Game().HistoryIndex, 1);
+    EXPECT_TRUE(Window->IsTerminating());
 }
 
 TEST_F(MainWindow, HistoryPanelToggleSetsTheWidthAndShortcutsStillWork) {

@@ -203,6 +203,13 @@ void TGameController::CallEnded() {
         View.ScheduleHeldCommands();
 }
 
+void TGameController::ChangeSettings(const TSettingsChoice& choice) {
+    BoardBlock.Player1IsHuman = choice.Player1IsHuman;
+    BoardBlock.Player2IsHuman = choice.Player2IsHuman;
+    BoardBlock.SaveWindowState = choice.SaveWindowState;
+    Settings = choice.Settings;
+}
+
 bool TGameController::SaveSettingsNow() const {
     return SaveSettings(ProgramFolder, BoardBlock, Settings, View);
 }

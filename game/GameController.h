@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What became of the game after an operation that may create players. A
@@ -23,6 +24,15 @@
 // (Restarted), anything else ends the program (Ending). Either way the
 // caller's own game is gone and it must stop.
 enum class GameOutcome { Ready, Restarted, Ending };
+// What the settings dialog's "Сохранить" sets: the players and their
+// libraries, the pause, the colours, and whether the view toggles are
+// remembered.
+struct TSettingsChoice {
+    bool Player1IsHuman = true;
+    bool Player2IsHuman = false;
+    bool SaveWindowState = false;
+    ::Settings Settings;
+};
 enum class LoadOutcome { Loaded, Failed, Restarted, Ending };
 
 class TGameController : private TMoveObserver, private TCallWaiter {
@@ -138,6 +148,10 @@ public:
     void N15Click();
 
     // --- Settings, statistics and messages.
+    // Takes the dialog's choice into the live record; the caller writes the
+    // file (SaveSettingsNow) and applies the colours.
+    void ChangeSettings(const TSettingsChoice& choice);
+    void SetCommandLineGame(std::string path) { CommandLineGame = std::move(path); }
     bool SaveSettingsNow() const;
     // Reads "sv.dat" into the live record again (the settings dialog does
     // this as it opens); false when the file is missing or damaged.

@@ -357,18 +357,18 @@ void TSF::SBClick() {
             return;
         }
 
-    Game.BoardBlock.Player1IsHuman = Sides[0].Human->isChecked();
-    Game.BoardBlock.Player2IsHuman = Sides[1].Human->isChecked();
+    TSettingsChoice choice{Sides[0].Human->isChecked(), Sides[1].Human->isChecked(), CB1->isChecked(),
+                           Game.Settings};
     for (int index = 0; index < 2; ++index)
-        Game.Settings.LibraryPath[index] = IsComputer(index) ? PathBytes(paths[index]) : std::string();
-    Game.BoardBlock.SaveWindowState = CB1->isChecked();
-    Game.Settings.MoveDelay = ES->text().toInt();
-    Game.Settings.FreeSpaceColour = Swatches[0].Value;
-    Game.Settings.HistoryPanelColour = Swatches[1].Value;
-    Game.Settings.BoardColour = Swatches[2].Value;
-    Game.Settings.MarkupFontColour = Swatches[3].Value;
-    Game.Settings.HistoryFontColour = Swatches[4].Value;
-    Game.Settings.StatusBarColour = Swatches[5].Value;
+        choice.Settings.LibraryPath[index] = IsComputer(index) ? PathBytes(paths[index]) : std::string();
+    choice.Settings.MoveDelay = ES->text().toInt();
+    choice.Settings.FreeSpaceColour = Swatches[0].Value;
+    choice.Settings.HistoryPanelColour = Swatches[1].Value;
+    choice.Settings.BoardColour = Swatches[2].Value;
+    choice.Settings.MarkupFontColour = Swatches[3].Value;
+    choice.Settings.HistoryFontColour = Swatches[4].Value;
+    choice.Settings.StatusBarColour = Swatches[5].Value;
+    Game.ChangeSettings(choice);
     Window.ApplyColours();
     if (!Game.SaveSettingsNow()) {
         Messenger.Error(this, "Не удалось сохранить настройки");

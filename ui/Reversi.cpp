@@ -79,7 +79,7 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     CreateCoordinateLabels();
 
     Controller = std::make_unique<TGameController>(*this, std::move(programFolder));
-    Controller->CommandLineGame = std::move(commandLineGame);
+    Controller->SetCommandLineGame(std::move(commandLineGame));
     ConnectCommands();
     Client->OnClick = [this](int x, int y) { Controller->RunCommand([this, x, y] { Controller->FormClick(x, y); }); };
     Client->OnMouseMove = [this](int x, int y) { Controller->FormMouseMove(x, y); };

@@ -18,24 +18,24 @@ void TGameController::FormClick(int x, int y) {
     const auto [row, column] = SquareAt(x, y);
     if (!IsOnBoard(row, column))
         return;
-    if (BoardBlock.ViewingHistory && int(HistoryLines.size()) - 2 != HistoryIndex) {
+    if (Block.ViewingHistory && int(Lines.size()) - 2 != RecordShown) {
         SB3Click();
         return;
     }
-    if (BoardBlock.GameStopped) {
+    if (Block.GameStopped) {
         ShowNotice("Нажмите кнопку \"Новая игра\", для того чтобы начать новую игру");
         return;
     }
     MakeMove(row, column);
     if (View.IsTerminating())
         return;  // closed meanwhile: nothing more is shown
-    if (!BoardBlock.GameStopped && HintsOn())
+    if (!Block.GameStopped && HintsOn())
         ComputeHints();
     View.DrawBoard();
 }
 
 void TGameController::FormMouseMove(int x, int y) {
-    if (BoardBlock.GameStopped)
+    if (Block.GameStopped)
         return;
     const auto [row, column] = SquareAt(x, y);
     if (!View.IsToggleChecked(ViewToggle::Visualisation)) {
@@ -64,7 +64,7 @@ void TGameController::FormMouseMove(int x, int y) {
     if (!IsLegalForSideToMove(row, column))
         View.SetBoardCursor(BoardCursor::NoEntry);
     else
-        View.SetBoardCursor(BoardBlock.SideToMove ? BoardCursor::WhiteDisc : BoardCursor::BlackDisc);
+        View.SetBoardCursor(Block.SideToMove ? BoardCursor::WhiteDisc : BoardCursor::BlackDisc);
 }
 
 void TGameController::HintsToggled() {

@@ -44,20 +44,20 @@ public:
     TGameController(const TGameController&) = delete;
     TGameController& operator=(const TGameController&) = delete;
 
-    // --- Game state; the window reads it, the settings dialog edits Settings.
-    ::BoardBlock BoardBlock{};
-    std::array<std::unique_ptr<TPlayer>, 2> Players;  // [0] White, [1] Black
-    ::Settings Settings;                             // LibraryPath, MoveDelay, colours
-    ::Statistics Statistics;
-    ::PositionHistory PositionHistory{};
-    std::int32_t HistoryIndex = 0;
-    std::vector<std::string> HistoryLines;  // the history list, UTF-8
-    int HighlightedLine = -1;               // -1: none
-    const std::string ProgramFolder;
-    // The saved game named on the command line, opened at every start-up.
-    std::string CommandLineGame;
-    // The square whose interior is highlighted under the pointer; -1 when none.
-    int HoverRow = -1, HoverColumn = -1;
+    // --- Game state. The window reads it here and changes it only through
+    // the commands below, so that nothing changes under a running plug-in
+    // call that the controller does not know of.
+    const ::BoardBlock& BoardBlock() const { return Block; }
+    // [0] White, [1] Black; null while no game runs.
+    const std::array<std::unique_ptr<TPlayer>, 2>& Players() const { return PlayerObjects; }
+    const ::Settings& Settings() const { return Config; }  // LibraryPath, MoveDelay, colours
+    const ::Statistics& Statistics() const { return Stats; }
+    const ::PositionHistory& PositionHistory() const { return Positions; }
+    // The record the board shows, which is also the number of moves up to it.
+    std::int32_t HistoryIndex() const { return RecordShown; }
+    const std::vector<std::string>& HistoryLines() const { return Lines; }  // UTF-8
+    int HighlightedLine() const { return Highlighted; }                       // -1: none
+    const std::string& ProgramFolder() const { return Folder; }
 
     // --- Start-up, restart and close.
     // The window's first showing, and the restart after a failed binding:
@@ -86,7 +86,7 @@ public:
     // The position the window shows and every window command reads. While a
     // plug-in runs it is the host's copy from before the call, never the
     // shared board that the plug-in may write to.
-    const Board& Position() const { return CallDepth > 0 ? BoardBlock.BoardBackup : BoardBlock.Cells; }
+    const Board& Position() const { return CallDepth > 0 ? Block.BoardBackup : Block.Cells; }
 
     // --- Waiting for plug-ins and the move pause.
     // True while a plug-in call or the move pause runs; the window handles
@@ -151,21 +151,23 @@ public:
     // Takes the dialog's choice into the live record; the caller writes the
     // file (SaveSettingsNow) and applies the colours.
     void ChangeSettings(const TSettingsChoice& choice);
-    void SetCommandLineGame(std::string path) { CommandLineGame = std::move(path); }
+    void SetCommandLineGame(std::string path) { CommandLine = std::move(path); }
     bool SaveSettingsNow() const;
     // Reads "sv.dat" into the live record again (the settings dialog does
     // this as it opens); false when the file is missing or damaged.
     bool ReadSettingsNow();
     // Reads "stat.dat" into Statistics (a missing or damaged file resets it).
     void ReadStatisticsNow();
-    // Deletes "stat.dat" and resets Statistics.
+    // Deletes "stat.dat" and resets the statistics.
     void ResetStatisticsNow();
     bool HintsOn() const { return View.IsToggleChecked(ViewToggle::Hints); }
     bool MessagesOn() const { return View.IsToggleChecked(ViewToggle::Messages); }
     // The pause of MoveDelay as the game makes it: 0..MaxMoveDelay.
-    int EffectiveMoveDelay() const { return MoveDelayPause(Settings.MoveDelay); }
+    int EffectiveMoveDelay() const { return MoveDelayPause(Config.MoveDelay); }
 
 private:
+    friend class TControllerTestAccess;  // tests set up states no command reaches
+
     void DrawDisc(int row, int column) override { View.DrawDisc(row, column); }
     void MovePause() override;
     void CallStarting() override;
@@ -183,6 +185,20 @@ private:
     // A shown position whose side to move has no legal square while the
     // other side has one: the turn passes, as it would after a move.
     void PassIfStuck();
+
+    ::BoardBlock Block{};
+    std::array<std::unique_ptr<TPlayer>, 2> PlayerObjects;
+    ::Settings Config;
+    ::Statistics Stats;
+    ::PositionHistory Positions{};
+    std::int32_t RecordShown = 0;
+    std::vector<std::string> Lines;
+    int Highlighted = -1;
+    const std::string Folder;
+    // The saved game named on the command line, opened at every start-up.
+    std::string CommandLine;
+    // The square whose interior is highlighted under the pointer; -1 when none.
+    int HoverRow = -1, HoverColumn = -1;
 
     TGameView& View;
     std::uint64_t Counter = 0;

@@ -13,10 +13,10 @@ GameOutcome TGameController::StartUp() {
     // Saved games are registered to open in this program. Only a controller
     // whose files live beside the running program file does it: one kept in
     // another folder (a test's) must not point the desktop at its process.
-    if (const std::string program = ProgramPath(); !program.empty() && FolderOf(program) == ProgramFolder)
+    if (const std::string program = ProgramPath(); !program.empty() && FolderOf(program) == Folder)
         RegisterFileType(program);  // failures change nothing in the game
-    if (!CommandLineGame.empty()) {
-        switch (LoadGameFrom(CommandLineGame)) {
+    if (!CommandLine.empty()) {
+        switch (LoadGameFrom(CommandLine)) {
         case LoadOutcome::Loaded: break;
         case LoadOutcome::Failed:
             View.ShowMessage("Не удалось загрузить игру", "Ошибка", MessageIcon::Error, MessageButtons::Ok);
@@ -33,7 +33,7 @@ bool TGameController::FormCloseQuery() {
     SaveSettingsNow();
     // The program is ending on its own (a failed binding, a broken plug-in):
     // nobody is asked anything.
-    if (View.IsTerminating() || BoardBlock.GameStopped)
+    if (View.IsTerminating() || Block.GameStopped)
         return true;
     unsigned white, black;
     CountDiscs(white, black);

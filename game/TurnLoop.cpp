@@ -123,7 +123,7 @@ void TGameController::MakeMove(int row, int column) {
         }
         TPlayer& opponent = *player->Opponent;
         if (CountLegalMoves(opponent) > 0) {
-            BoardBlock.SideToMove = opponent.Colour;
+            Block.SideToMove = opponent.Colour;
             View.DrawSideToMoveMarker();
         } else if (CountLegalMoves(*player) == 0) {
             CheckGameEnd(true);
@@ -147,9 +147,9 @@ bool TGameController::CheckGameEnd(bool force) {
     unsigned white, black;
     if (!CountDiscs(white, black) && !force)
         return false;
-    const bool whiteHuman = Players[0] ? Players[0]->IsHuman : BoardBlock.Player1IsHuman != 0;
-    const bool blackHuman = Players[1] ? Players[1]->IsHuman : BoardBlock.Player2IsHuman != 0;
-    UpdateStatistics(ProgramFolder, Statistics, BoardBlock.Cells, whiteHuman, blackHuman);
+    const bool whiteHuman = PlayerObjects[0] ? PlayerObjects[0]->IsHuman : Block.Player1IsHuman != 0;
+    const bool blackHuman = PlayerObjects[1] ? PlayerObjects[1]->IsHuman : Block.Player2IsHuman != 0;
+    UpdateStatistics(Folder, Stats, Block.Cells, whiteHuman, blackHuman);
     const std::uint64_t game = Counter;
     const std::string score = std::to_string(white) + ":" + std::to_string(black);
     if (white > black)
@@ -166,7 +166,7 @@ bool TGameController::CheckGameEnd(bool force) {
 }
 
 void TGameController::N4Click() {
-    if (!BoardBlock.GameStopped &&
+    if (!Block.GameStopped &&
         View.ShowMessage("Вы действительно начать новую игру?", "Подтверждение", MessageIcon::Question,
                          MessageButtons::YesNo) != MessageAnswer::Yes)
         return;

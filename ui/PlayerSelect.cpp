@@ -201,21 +201,21 @@ void TSF::OnFormShow() {
     // read since the last "Сохранить" may have left apart from the record.
     SetSwatch(1, Window.AppliedFreeSpaceColour());
     SetSwatch(2, Window.AppliedHistoryPanelColour());
-    SetSwatch(3, Game.Settings.BoardColour);
-    SetSwatch(4, Game.Settings.MarkupFontColour);
-    SetSwatch(5, Game.Settings.HistoryFontColour);
-    SetSwatch(6, Game.Settings.StatusBarColour);
-    CB1->setChecked(Game.BoardBlock.SaveWindowState != 0);
+    SetSwatch(3, Game.Settings().BoardColour);
+    SetSwatch(4, Game.Settings().MarkupFontColour);
+    SetSwatch(5, Game.Settings().HistoryFontColour);
+    SetSwatch(6, Game.Settings().StatusBarColour);
+    CB1->setChecked(Game.BoardBlock().SaveWindowState != 0);
 
     if (!Game.ReadSettingsNow()) {
         Messenger.Error(this, "Не удалось загрузить настройки");
         return;
     }
-    ES->setText(QString::number(Game.Settings.MoveDelay));
-    SetHuman(0, Game.BoardBlock.Player1IsHuman != 0);
-    SetHuman(1, Game.BoardBlock.Player2IsHuman != 0);
+    ES->setText(QString::number(Game.Settings().MoveDelay));
+    SetHuman(0, Game.BoardBlock().Player1IsHuman != 0);
+    SetHuman(1, Game.BoardBlock().Player2IsHuman != 0);
     for (int index = 0; index < 2; ++index)
-        Sides[index].Path->setText(PathText(Game.Settings.LibraryPath[index]));
+        Sides[index].Path->setText(PathText(Game.Settings().LibraryPath[index]));
     for (int index = 0; index < 2; ++index)
         if (IsComputer(index) && !QFileInfo(Sides[index].Path->text()).isFile()) {
             SetHuman(index, true);
@@ -358,7 +358,7 @@ void TSF::SBClick() {
         }
 
     TSettingsChoice choice{Sides[0].Human->isChecked(), Sides[1].Human->isChecked(), CB1->isChecked(),
-                           Game.Settings};
+                           Game.Settings()};
     for (int index = 0; index < 2; ++index)
         choice.Settings.LibraryPath[index] = IsComputer(index) ? PathBytes(paths[index]) : std::string();
     choice.Settings.MoveDelay = ES->text().toInt();
@@ -390,5 +390,5 @@ void TSF::CLBClick() {
     SetHuman(0, true);
     Sides[0].Path->clear();
     SetHuman(1, false);
-    Sides[1].Path->setText(PathText(DefaultPluginPath(Game.ProgramFolder)));
+    Sides[1].Path->setText(PathText(DefaultPluginPath(Game.ProgramFolder())));
 }

@@ -195,7 +195,7 @@ void TF::N6Click() {
 QColor TF::Resolve(std::uint32_t value) const { return ResolveColour(value, QApplication::palette()); }
 
 void TF::DrawBoard() {
-    const ::BoardBlock& block = Controller->BoardBlock;
+    const ::BoardBlock& block = Controller->BoardBlock();
     Client->DrawBoard(Controller->Position(), block.HintOverlay, block.SideToMove ? White : Black);
 }
 
@@ -203,7 +203,7 @@ void TF::DrawDisc(int row, int column) {
     Client->DrawDisc(row, column, Controller->Position()[CellIndex(row, column)]);
 }
 
-void TF::DrawSideToMoveMarker() { Client->DrawSideToMoveMarker(Controller->BoardBlock.SideToMove ? White : Black); }
+void TF::DrawSideToMoveMarker() { Client->DrawSideToMoveMarker(Controller->BoardBlock().SideToMove ? White : Black); }
 void TF::DrawEmptySquare(int row, int column) { Client->DrawEmptySquare(row, column); }
 void TF::DrawHighlight(int row, int column) { Client->DrawHighlight(row, column); }
 
@@ -218,7 +218,7 @@ void TF::SetBoardCursor(BoardCursor cursor) {
 }
 
 void TF::ApplyColours() {
-    Applied = Controller->Settings;
+    Applied = Controller->Settings();
     const QColor markup = Resolve(Applied.MarkupFontColour);
     const QColor freeSpace = Resolve(Applied.FreeSpaceColour);
     auto paintLabel = [&](QLabel* label) {
@@ -266,7 +266,7 @@ void TF::ShowPlayerLabel(CellValue colour, const std::string& text) {
     label->adjustSize();
 }
 
-void TF::HistoryChanged() { Panel->ShowHistory(Controller->HistoryLines, Controller->HighlightedLine); }
+void TF::HistoryChanged() { Panel->ShowHistory(Controller->HistoryLines(), Controller->HighlightedLine()); }
 
 // --- Messages, dialogs and the event loop.
 

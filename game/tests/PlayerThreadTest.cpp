@@ -85,8 +85,8 @@ protected:
 TEST_F(PlayerThreads, EveryCallOfALibraryComesFromOneThreadOfItsOwn) {
     Start(Computer(GATED_A_PATH), Computer(GATED_B_PATH));
     Game->N4Click();  // a whole game between the two
-    ASSERT_TRUE(Game->BoardBlock.GameStopped);
-    ASSERT_GT(Game->HistoryIndex, 50);
+    ASSERT_TRUE(Game->BoardBlock().GameStopped);
+    ASSERT_GT(Game->HistoryIndex(), 50);
 
     // Each load begins a life that ends with the unload: the start-up's
     // players, then the game's.
@@ -128,7 +128,7 @@ TEST_F(PlayerThreads, WhileAPlugInThinksTheGameShowsAndSavesItsOwnPosition) {
         EXPECT_TRUE(Game->SaveGameTo(path));
         View.Toggles[ViewToggle::Hints] = true;
         Game->HintsToggled();
-        EXPECT_EQ(Game->BoardBlock.HintOverlay, hints);
+        EXPECT_EQ(Game->BoardBlock().HintOverlay, hints);
         View.Toggles[ViewToggle::Visualisation] = true;
         View.Events.clear();
         Game->FormMouseMove(50 * 1 + 25, 50 * 1 + 25);  // (0, 0): empty, so highlighted
@@ -143,7 +143,7 @@ TEST_F(PlayerThreads, WhileAPlugInThinksTheGameShowsAndSavesItsOwnPosition) {
     ::CountDiscs(Game->Position(), white, black);
     EXPECT_EQ(white + black, 6u);
     EXPECT_EQ(Game->Position()[CellIndex(3, 2)], Black);
-    EXPECT_EQ(Game->HistoryIndex, 2);
+    EXPECT_EQ(Game->HistoryIndex(), 2);
 }
 
 TEST_F(PlayerThreads, CommandsGivenDuringACallRunAtThePumpAfterTheAnswer) {
@@ -164,16 +164,16 @@ TEST_F(PlayerThreads, CommandsGivenDuringACallRunAtThePumpAfterTheAnswer) {
         std::string lastCallWhenRun;
         ClickIntoAHeldMove([&] {
             View.Messages.clear();
-            const int before = Game->HistoryIndex;
+            const int before = Game->HistoryIndex();
             Game->RunCommand([&] {
                 lastCallWhenRun = CallsOf(Log()).back().Call;
                 c.Command(*Game);
             });
             EXPECT_TRUE(View.Messages.empty());
-            EXPECT_EQ(Game->HistoryIndex, before);
+            EXPECT_EQ(Game->HistoryIndex(), before);
         });
         EXPECT_EQ(lastCallWhenRun, "ComputerMove");
-        EXPECT_EQ(Game->HistoryIndex, c.HistoryAfter);
+        EXPECT_EQ(Game->HistoryIndex(), c.HistoryAfter);
         EXPECT_EQ(View.HeldScheduled, 1);  // the pump ran it before the window could
         View.HeldScheduled = 0;
         Game->RunHeldCommands();  // nothing is left over
@@ -190,10 +190,10 @@ TEST_F(PlayerThreads, CommandsGivenDuringThePauseRunAtTheNextPumpOrOnceTheLoopIs
         return true;
     };
     Click(5, 3);
-    EXPECT_EQ(Game->HistoryIndex, 1);
+    EXPECT_EQ(Game->HistoryIndex(), 1);
     EXPECT_EQ(View.HeldScheduled, 1);
     Game->RunHeldCommands();
-    EXPECT_EQ(Game->HistoryIndex, 2);
+    EXPECT_EQ(Game->HistoryIndex(), 2);
 
     // Before a computer's move the next pump runs it: the new game comes
     // before the computer is asked anything.
@@ -224,7 +224,7 @@ TEST_F(PlayerThreads, ClosingWhileAPlugInThinksAsksAtOnceAndShowsNothingMore) {
     // The answer came, and was neither played nor shown.
     EXPECT_EQ(View.Events, Lines{});
     EXPECT_EQ(View.Messages.size(), 1u);
-    EXPECT_EQ(Game->HistoryIndex, 1);
+    EXPECT_EQ(Game->HistoryIndex(), 1);
     Game.reset();  // the window is destroyed: the game ends, the library goes
     const std::vector<TCall> calls = CallsOf(Log());
     ASSERT_GE(calls.size(), 3u);

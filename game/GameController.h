@@ -64,7 +64,7 @@ public:
     // start-up values, a new game, colours, the command-line game, the board.
     [[nodiscard]] GameOutcome StartUp();
     // The close question: true when the window may close. Writes the
-    // settings first, whatever follows.
+    // settings whatever the answer.
     bool FormCloseQuery();
 
     // --- Game set-up.

@@ -30,17 +30,21 @@ GameOutcome TGameController::StartUp() {
 }
 
 bool TGameController::FormCloseQuery() {
-    SaveSettingsNow();
-    // The program is ending on its own (a failed binding, a broken plug-in):
-    // nobody is asked anything.
-    if (View.IsTerminating() || Block.GameStopped)
-        return true;
+    // The settings are written whatever follows. Under a question they are
+    // written once it is answered, so that the question comes at once and
+    // not after the disk has synced the file.
     unsigned white, black;
     CountDiscs(white, black);
-    if (white == 2 && black == 2)
+    // The program is ending on its own (a failed binding, a broken plug-in):
+    // nobody is asked anything.
+    if (View.IsTerminating() || Block.GameStopped || (white == 2 && black == 2)) {
+        SaveSettingsNow();
         return true;
-    switch (View.ShowMessage("Хотите сохранить игру, чтобы потом продолжить её?", "Вопрос", MessageIcon::Question,
-                             MessageButtons::YesNoCancel)) {
+    }
+    const MessageAnswer answer = View.ShowMessage("Хотите сохранить игру, чтобы потом продолжить её?", "Вопрос",
+                                                  MessageIcon::Question, MessageButtons::YesNoCancel);
+    SaveSettingsNow();
+    switch (answer) {
     case MessageAnswer::Yes: return N14Click();
     case MessageAnswer::No: return true;
     case MessageAnswer::Ok:

@@ -151,7 +151,7 @@ public:
     }
 
     // The time from a close request to the close question's window; the
-    // question is then cancelled. A negative value: no question came.
+    // question is then cancelled.
     double CloseQuestionOnce(Window window, int timeout) {
         Drain();
         SendProtocol(window, Delete, CurrentTime);
@@ -168,8 +168,10 @@ public:
                 WaitForEvents(1);
         }
         const double elapsed = MillisecondsSince(start);
-        if (!box)
-            return -1;
+        if (!box) {
+            std::fprintf(stderr, "no close question within %d ms\n", timeout);
+            return elapsed;
+        }
         SendProtocol(box, Delete, CurrentTime);  // the box's close: Cancel
         XSync(X, False);
         return elapsed;
@@ -383,7 +385,8 @@ int main(int argc, char** argv) {
         }
         // Now and then, while a computer is to move, the user closes the
         // window and cancels the question.
-        if (computerTurn && MillisecondsSince(lastClose) > 20000 && MillisecondsSince(lastClick) > 1000) {
+        if (computerTurn && !GameOver(board) && MillisecondsSince(lastClose) > 10000 &&
+            MillisecondsSince(lastClick) > 1000) {
             closes.Values.push_back(probe.CloseQuestionOnce(window, Timeout));
             lastClose = Clock::now();
         }
@@ -392,10 +395,11 @@ int main(int argc, char** argv) {
             board = now;
             lastChange = Clock::now();
         }
-        if (GameOver(board))
-            break;
-        // A move's flips follow its disc after the move pause.
+        // A move's flips follow its disc after the move pause; a board read
+        // while a box was over it is read again.
         const bool settled = MillisecondsSince(lastChange) > 1000;
+        if (settled && GameOver(board) && MillisecondsSince(lastChange) > 2000)
+            break;
         if (mode == "person" && !computerTurn && settled) {
             if (LegalCount(board, 'W') == 0) {
                 target = Discs(board) + 1;  // White passes: the computer moves again
@@ -411,7 +415,7 @@ int main(int argc, char** argv) {
         }
         Sleep(20);
     }
-    std::printf("game over after %.0f s\n", MillisecondsSince(start) / 1000);
+    std::printf("game over after %.0f s, %d discs\n", MillisecondsSince(start) / 1000, Discs(board));
     pings.Print();
     exposes.Print();
     thinking.Print();

@@ -7,7 +7,7 @@
 
 bool TGameController::IsLegalForSideToMove(int row, int column) const {
     const TPlayer* player = SideToMovePlayer();
-    return player && IsLegalMove(*player, row, column);
+    return player && IsLegalMove(Position(), player->Colour, row, column);
 }
 
 void TGameController::FormClick(int x, int y) {
@@ -18,45 +18,65 @@ void TGameController::FormClick(int x, int y) {
     const auto [row, column] = SquareAt(x, y);
     if (!IsOnBoard(row, column))
         return;
-    if (BoardBlock.ViewingHistory && int(HistoryLines.size()) - 2 != HistoryIndex) {
+    if (Block.ViewingHistory && int(Lines.size()) - 2 != RecordShown) {
         SB3Click();
         return;
     }
-    if (BoardBlock.GameStopped) {
+    if (Block.GameStopped) {
         ShowNotice("Нажмите кнопку \"Новая игра\", для того чтобы начать новую игру");
         return;
     }
     MakeMove(row, column);
-    if (!BoardBlock.GameStopped && HintsOn())
+    if (View.IsTerminating())
+        return;  // closed meanwhile: nothing more is shown
+    if (!Block.GameStopped && HintsOn())
+        ComputeHints();
+    View.DrawBoard();
+}
+
+void TGameController::ResumePlay() {
+    const TPlayer* mover = SideToMovePlayer();
+    if (Block.GameStopped || !mover || mover->IsHuman)
+        return;
+    MakeMove(-1, -1);
+    if (View.IsTerminating())
+        return;
+    if (!Block.GameStopped && HintsOn())
         ComputeHints();
     View.DrawBoard();
 }
 
 void TGameController::FormMouseMove(int x, int y) {
-    if (BoardBlock.GameStopped)
+    if (Block.GameStopped)
         return;
     const auto [row, column] = SquareAt(x, y);
     if (!View.IsToggleChecked(ViewToggle::Visualisation)) {
-        View.SetBoardCursor(IsLegalForSideToMove(row, column) ? BoardCursor::HandPoint : BoardCursor::Arrow);
+        if (!IsTurnLoopRunning())
+            View.SetBoardCursor(IsLegalForSideToMove(row, column) ? BoardCursor::HandPoint : BoardCursor::Arrow);
         return;
     }
     if (row == HoverRow && column == HoverColumn)
         return;
-    if (IsOnBoard(HoverRow, HoverColumn) && BoardBlock.Cells[CellIndex(HoverRow, HoverColumn)] == Empty) {
+    if (IsOnBoard(HoverRow, HoverColumn) && Position()[CellIndex(HoverRow, HoverColumn)] == Empty) {
         View.DrawEmptySquare(HoverRow, HoverColumn);
         HoverRow = HoverColumn = -1;
     }
-    if (!IsOnBoard(row, column) || BoardBlock.Cells[CellIndex(row, column)] != Empty) {
-        View.SetBoardCursor(BoardCursor::Arrow);
+    // While computers play the busy cursor stays; the highlight follows.
+    const bool busy = IsTurnLoopRunning();
+    if (!IsOnBoard(row, column) || Position()[CellIndex(row, column)] != Empty) {
+        if (!busy)
+            View.SetBoardCursor(BoardCursor::Arrow);
         return;
     }
     HoverRow = row;
     HoverColumn = column;
     View.DrawHighlight(row, column);
+    if (busy)
+        return;
     if (!IsLegalForSideToMove(row, column))
         View.SetBoardCursor(BoardCursor::NoEntry);
     else
-        View.SetBoardCursor(BoardBlock.SideToMove ? BoardCursor::WhiteDisc : BoardCursor::BlackDisc);
+        View.SetBoardCursor(Block.SideToMove ? BoardCursor::WhiteDisc : BoardCursor::BlackDisc);
 }
 
 void TGameController::HintsToggled() {

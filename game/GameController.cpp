@@ -7,45 +7,45 @@
 #include <utility>
 
 TGameController::TGameController(TGameView& view, std::string programFolder)
-    : ProgramFolder(std::move(programFolder)), DataFolder(ChooseDataFolder(ProgramFolder)), View(view) {
-    BoardBlock.Cells = EmptyBoard();
-    BoardBlock.HintOverlay = EmptyBoard();
-    BoardBlock.BoardBackup = EmptyBoard();
-    for (PositionRecord& record : PositionHistory)
+    : Folder(std::move(programFolder)), FilesFolder(ChooseDataFolder(Folder)), View(view) {
+    Block.Cells = EmptyBoard();
+    Block.HintOverlay = EmptyBoard();
+    Block.BoardBackup = EmptyBoard();
+    for (PositionRecord& record : Positions)
         record = {EmptyBoard(), White};
     SetInitialPosition();
-    HistoryLines = {HistoryStartLine, HistoryCurrentLine};
+    Lines = {HistoryStartLine, HistoryCurrentLine};
 }
 
 TGameController::~TGameController() { DeletePlayers(); }
 
 void TGameController::PrepareStartUp() {
     const ::Settings startUp;
-    Settings.BoardColour = startUp.BoardColour;
-    Settings.MarkupFontColour = startUp.MarkupFontColour;
-    Settings.HistoryPanelColour = startUp.HistoryPanelColour;
-    Settings.FreeSpaceColour = startUp.FreeSpaceColour;
-    Settings.HistoryFontColour = startUp.HistoryFontColour;
-    Settings.StatusBarColour = startUp.StatusBarColour;
-    BoardBlock.ViewingHistory = 0;
+    Config.BoardColour = startUp.BoardColour;
+    Config.MarkupFontColour = startUp.MarkupFontColour;
+    Config.HistoryPanelColour = startUp.HistoryPanelColour;
+    Config.FreeSpaceColour = startUp.FreeSpaceColour;
+    Config.HistoryFontColour = startUp.HistoryFontColour;
+    Config.StatusBarColour = startUp.StatusBarColour;
+    Block.ViewingHistory = 0;
     HoverRow = HoverColumn = -1;
-    HistoryIndex = 0;
+    RecordShown = 0;
 }
 
 GameOutcome TGameController::StartNewGame(bool startPlay) {
     ResetHistory();
     SetInitialPosition();
-    if (!LoadSettings(DataFolder, BoardBlock, Settings, View)) {
-        BoardBlock.Player1IsHuman = 1;
-        BoardBlock.Player2IsHuman = 0;
-        Settings.LibraryPath[1] = DefaultPluginPath(ProgramFolder);
-        Settings.MoveDelay = 400;
-        SaveSettings(DataFolder, BoardBlock, Settings, View);
+    if (!LoadSettings(FilesFolder, Block, Config, View)) {
+        Block.Player1IsHuman = 1;
+        Block.Player2IsHuman = 0;
+        Config.LibraryPath[1] = DefaultPluginPath(Folder);
+        Config.MoveDelay = 400;
+        SaveSettings(FilesFolder, Block, Config, View);
     }
     if (!ResetGame())
         return RunBindingFailure();
     // A computer as White waits for "Новая игра" instead of starting by itself.
-    if (!Players[0]->IsHuman && !startPlay)
+    if (!PlayerObjects[0]->IsHuman && !startPlay)
         ReleasePlayers();
     ShowScore();
     if (HintsOn())
@@ -61,38 +61,39 @@ bool TGameController::ResetGame() {
     SetInitialPosition();
     if (!CreatePlayers())
         return false;
-    BoardBlock.GameStopped = 0;
+    Block.GameStopped = 0;
     return true;
 }
 
 void TGameController::DeletePlayers() {
     ++Counter;  // a running turn loop must not touch these players again
-    Players[0].reset();
-    Players[1].reset();
+    PlayerObjects[0].reset();
+    PlayerObjects[1].reset();
 }
 
 void TGameController::ReleasePlayers() {
     ClearHints();
     DeletePlayers();
-    BoardBlock.GameStopped = 1;
+    Block.GameStopped = 1;
 }
 
 void TGameController::SetInitialPosition() {
-    PositionHistory[0] = {StartPosition(), White};
-    BoardBlock.Cells = StartPosition();
-    BoardBlock.SideToMove = White;
+    Positions[0] = {StartPosition(), White};
+    Block.Cells = StartPosition();
+    Block.SideToMove = White;
 }
 
 bool TGameController::CreatePlayers() {
-    if (Players[0] || Players[1])
+    if (PlayerObjects[0] || PlayerObjects[1])
         DeletePlayers();
-    const std::uint8_t sideToMove = BoardBlock.SideToMove ? White : Black;
+    const std::uint8_t sideToMove = Block.SideToMove ? White : Black;
     auto create = [&](CellValue colour, bool human, const std::string& path) -> std::unique_ptr<TPlayer> {
         std::unique_ptr<TPlayer> player;
         if (human)
-            player = std::make_unique<TMan>(colour, &BoardBlock.Cells);
+            player = std::make_unique<TMan>(colour, &Block.Cells);
         else
-            player = std::make_unique<TComp>(colour, path, &BoardBlock.Cells, sideToMove);
+            player = std::make_unique<TComp>(colour, path, &Block.Cells, sideToMove,
+                                               static_cast<TCallWaiter*>(this));
         View.ShowPlayerLabel(colour, player->Label);
         return player;
     };
@@ -102,20 +103,23 @@ bool TGameController::CreatePlayers() {
     // White is created and bound before Black exists. What was made is
     // deleted on the way out, so the failure procedure never runs inside the
     // creation and the next players start from a clean state.
-    std::unique_ptr<TPlayer> white = create(White, BoardBlock.Player1IsHuman, Settings.LibraryPath[0]);
+    std::unique_ptr<TPlayer> white = create(White, Block.Player1IsHuman, Config.LibraryPath[0]);
     if (!bound(white))
         return false;
-    std::unique_ptr<TPlayer> black = create(Black, BoardBlock.Player2IsHuman, Settings.LibraryPath[1]);
+    std::unique_ptr<TPlayer> black = create(Black, Block.Player2IsHuman, Config.LibraryPath[1]);
     if (!bound(black))
         return false;
     white->Opponent = black.get();
     black->Opponent = white.get();
-    Players[0] = std::move(white);
-    Players[1] = std::move(black);
+    PlayerObjects[0] = std::move(white);
+    PlayerObjects[1] = std::move(black);
     return true;
 }
 
 GameOutcome TGameController::RunBindingFailure() {
+    // A window closed while a library was binding shows nothing more.
+    if (View.IsTerminating())
+        return GameOutcome::Ending;
     if (!View.RunPlayerDialog()) {
         View.RequestTerminate();
         return GameOutcome::Ending;
@@ -127,19 +131,19 @@ GameOutcome TGameController::PlayersChanged() {
     ReleasePlayers();
     if (!CreatePlayers())
         return RunBindingFailure();
-    if (Players[0]->IsHuman)
-        BoardBlock.GameStopped = 0;
+    if (PlayerObjects[0]->IsHuman)
+        Block.GameStopped = 0;
     if (HintsOn())
         ComputeHints();
     return GameOutcome::Ready;
 }
 
 TPlayer* TGameController::SideToMovePlayer() const {
-    return Players[BoardBlock.SideToMove ? 0 : 1].get();
+    return PlayerObjects[Block.SideToMove ? 0 : 1].get();
 }
 
 bool TGameController::CountDiscs(unsigned& white, unsigned& black) const {
-    return ::CountDiscs(BoardBlock.Cells, white, black);
+    return ::CountDiscs(Position(), white, black);
 }
 
 void TGameController::ShowScore() {
@@ -153,15 +157,21 @@ void TGameController::ComputeHints() {
     if (!player)
         return;
     int rows[64], columns[64];
-    const int n = ListLegalMoves(*player, rows, columns, true);
+    int n = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            if (IsLegalMove(Position(), player->Colour, row, column)) {
+                rows[n] = row;
+                columns[n++] = column;
+            }
     if (n == 0)
         return;
     ClearHints();
     for (int i = 0; i < n; ++i)
-        BoardBlock.HintOverlay[CellIndex(rows[i], columns[i])] = player->Colour;
+        Block.HintOverlay[CellIndex(rows[i], columns[i])] = player->Colour;
 }
 
-void TGameController::ClearHints() { BoardBlock.HintOverlay.fill(Empty); }
+void TGameController::ClearHints() { Block.HintOverlay.fill(Empty); }
 
 void TGameController::RefreshHints() {
     if (HintsOn())
@@ -171,16 +181,42 @@ void TGameController::RefreshHints() {
 }
 
 void TGameController::MovePause() {
-    if (const int delay = EffectiveMoveDelay(); delay > 0)
-        View.Pause(delay);
+    const int delay = EffectiveMoveDelay();
+    if (delay <= 0)
+        return;
+    Pausing = true;
+    View.Pause(delay);
+    Pausing = false;
+    if (!HeldCommands.empty())
+        View.ScheduleHeldCommands();
+}
+
+void TGameController::CallStarting() {
+    Block.BoardBackup = Block.Cells;
+    ++CallDepth;
+}
+
+void TGameController::CallEnded() {
+    --CallDepth;
+    // Whatever the plug-in wrote to the shared board during its call is undone.
+    Block.Cells = Block.BoardBackup;
+    if (!HeldCommands.empty())
+        View.ScheduleHeldCommands();
+}
+
+void TGameController::ChangeSettings(const TSettingsChoice& choice) {
+    Block.Player1IsHuman = choice.Player1IsHuman;
+    Block.Player2IsHuman = choice.Player2IsHuman;
+    Block.SaveWindowState = choice.SaveWindowState;
+    Config = choice.Settings;
 }
 
 bool TGameController::SaveSettingsNow() const {
-    return SaveSettings(DataFolder, BoardBlock, Settings, View);
+    return SaveSettings(FilesFolder, Block, Config, View);
 }
 
-bool TGameController::ReadSettingsNow() { return LoadSettings(DataFolder, BoardBlock, Settings, View); }
+bool TGameController::ReadSettingsNow() { return LoadSettings(FilesFolder, Block, Config, View); }
 
-void TGameController::ReadStatisticsNow() { ReadStatistics(DataFolder, Statistics); }
+void TGameController::ReadStatisticsNow() { ReadStatistics(FilesFolder, Stats); }
 
-void TGameController::ResetStatisticsNow() { ResetStatistics(DataFolder, Statistics); }
+void TGameController::ResetStatisticsNow() { ResetStatistics(FilesFolder, Stats); }

@@ -12,8 +12,11 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What became of the game after an operation that may create players. A
@@ -21,9 +24,18 @@
 // (Restarted), anything else ends the program (Ending). Either way the
 // caller's own game is gone and it must stop.
 enum class GameOutcome { Ready, Restarted, Ending };
+// What the settings dialog's "Сохранить" sets: the players and their
+// libraries, the pause, the colours, and whether the view toggles are
+// remembered.
+struct TSettingsChoice {
+    bool Player1IsHuman = true;
+    bool Player2IsHuman = false;
+    bool SaveWindowState = false;
+    ::Settings Settings;
+};
 enum class LoadOutcome { Loaded, Failed, Restarted, Ending };
 
-class TGameController : private TMoveObserver {
+class TGameController : private TMoveObserver, private TCallWaiter {
 public:
     // programFolder ends with its separator; the default plug-in lives
     // there, and "sv.dat" and "stat.dat" too when it may be written (see
@@ -33,30 +45,30 @@ public:
     TGameController(const TGameController&) = delete;
     TGameController& operator=(const TGameController&) = delete;
 
-    // --- Game state; the window reads it, the settings dialog edits Settings.
-    ::BoardBlock BoardBlock{};
-    std::array<std::unique_ptr<TPlayer>, 2> Players;  // [0] White, [1] Black
-    ::Settings Settings;                             // LibraryPath, MoveDelay, colours
-    ::Statistics Statistics;
-    ::PositionHistory PositionHistory{};
-    std::int32_t HistoryIndex = 0;
-    std::vector<std::string> HistoryLines;  // the history list, UTF-8
-    int HighlightedLine = -1;               // -1: none
-    const std::string ProgramFolder;
+    // --- Game state. The window reads it here and changes it only through
+    // the commands below, so that nothing changes under a running plug-in
+    // call that the controller does not know of.
+    const ::BoardBlock& BoardBlock() const { return Block; }
+    // [0] White, [1] Black; null while no game runs.
+    const std::array<std::unique_ptr<TPlayer>, 2>& Players() const { return PlayerObjects; }
+    const ::Settings& Settings() const { return Config; }  // LibraryPath, MoveDelay, colours
+    const ::Statistics& Statistics() const { return Stats; }
+    const ::PositionHistory& PositionHistory() const { return Positions; }
+    // The record the board shows, which is also the number of moves up to it.
+    std::int32_t HistoryIndex() const { return RecordShown; }
+    const std::vector<std::string>& HistoryLines() const { return Lines; }  // UTF-8
+    int HighlightedLine() const { return Highlighted; }                       // -1: none
+    const std::string& ProgramFolder() const { return Folder; }
     // Where "sv.dat" and "stat.dat" are read and written: chosen once, as
     // the controller is made (ChooseDataFolder).
-    const std::string DataFolder;
-    // The saved game named on the command line, opened at every start-up.
-    std::string CommandLineGame;
-    // The square whose interior is highlighted under the pointer; -1 when none.
-    int HoverRow = -1, HoverColumn = -1;
+    const std::string& DataFolder() const { return FilesFolder; }
 
     // --- Start-up, restart and close.
     // The window's first showing, and the restart after a failed binding:
     // start-up values, a new game, colours, the command-line game, the board.
     [[nodiscard]] GameOutcome StartUp();
     // The close question: true when the window may close. Writes the
-    // settings first, whatever follows.
+    // settings whatever the answer.
     bool FormCloseQuery();
 
     // --- Game set-up.
@@ -74,6 +86,24 @@ public:
     [[nodiscard]] GameOutcome RunBindingFailure();
     // The settings dialog closed with OK: new players on the current position.
     [[nodiscard]] GameOutcome PlayersChanged();
+
+    // The position the window shows and every window command reads. While a
+    // plug-in runs it is the host's copy from before the call, never the
+    // shared board that the plug-in may write to.
+    const Board& Position() const { return CallDepth > 0 ? Block.BoardBackup : Block.Cells; }
+
+    // --- Waiting for plug-ins and the move pause.
+    // True while a plug-in call or the move pause runs; the window handles
+    // its events meanwhile.
+    bool IsWaiting() const { return CallDepth > 0 || Pausing; }
+    // A command that changes the game or its players (a board click, a new
+    // game, loading, the settings dialog, the history commands). While the
+    // game waits it is held, and runs where a blocking program would have
+    // run it: at the turn loop's next message pump, or once the waiting is
+    // over when no pump follows.
+    void RunCommand(std::function<void()> command);
+    // Runs the held commands in order; nothing while the game waits.
+    void RunHeldCommands();
 
     // --- Play.
     void MakeMove(int row, int column);
@@ -94,10 +124,21 @@ public:
     bool IsLegalForSideToMove(int row, int column) const;
     // A click on the client area at pixel (x, y).
     void FormClick(int x, int y);
+    // The players dialog closed with OK mid-game: when the side to move is
+    // now a computer, it moves at once instead of waiting for a click that
+    // no person could make.
+    void ResumePlay();
     // The pointer moved to pixel (x, y) of the client area.
     void FormMouseMove(int x, int y);
     // "Новая игра".
     void N4Click();
+    // A game set up without the window (the match runner). An opening move
+    // for the side to move, with no players to tell, into the history; the
+    // turn passes unless the other side then has no move.
+    void PlayOpeningMove(int row, int column);
+    // New players on the position as it stands, then play to the game's end
+    // or stop. False, with nothing played, when a player failed to bind.
+    bool PlayFromHere();
     // True while a turn loop runs (board clicks are refused then).
     bool IsTurnLoopRunning() const { return TurnLoopDepth > 0; }
     // Bumped whenever the players or the board are replaced under a running loop.
@@ -122,22 +163,36 @@ public:
     void N15Click();
 
     // --- Settings, statistics and messages.
+    // Takes the dialog's choice into the live record; the caller writes the
+    // file (SaveSettingsNow) and applies the colours.
+    void ChangeSettings(const TSettingsChoice& choice);
+    void SetCommandLineGame(std::string path) { CommandLine = std::move(path); }
     bool SaveSettingsNow() const;
     // Reads "sv.dat" into the live record again (the settings dialog does
     // this as it opens); false when the file is missing or damaged.
     bool ReadSettingsNow();
     // Reads "stat.dat" into Statistics (a missing or damaged file resets it).
     void ReadStatisticsNow();
-    // Deletes "stat.dat" and resets Statistics.
+    // Deletes "stat.dat" and resets the statistics.
     void ResetStatisticsNow();
     bool HintsOn() const { return View.IsToggleChecked(ViewToggle::Hints); }
     bool MessagesOn() const { return View.IsToggleChecked(ViewToggle::Messages); }
     // The pause of MoveDelay as the game makes it: 0..MaxMoveDelay.
-    int EffectiveMoveDelay() const { return MoveDelayPause(Settings.MoveDelay); }
+    int EffectiveMoveDelay() const { return MoveDelayPause(Config.MoveDelay); }
 
 private:
+    friend class TControllerTestAccess;  // tests set up states no command reaches
+
     void DrawDisc(int row, int column) override { View.DrawDisc(row, column); }
     void MovePause() override;
+    void CallStarting() override;
+    void CallEnded() override;
+    void WaitForCall(TPlayerCall& call) override { View.WaitForCall(call); }
+    // A message pump of the turn loop: the window's events, then the
+    // commands held while the game waited.
+    void Pump();
+    // A plug-in failed: the error, and the program ends.
+    void LibraryFailed();
     void DeletePlayers();
     void ShowNotice(const std::string& text);
     void ShowPassNotice(const TPlayer& mover, const TPlayer& passer);
@@ -146,7 +201,25 @@ private:
     // other side has one: the turn passes, as it would after a move.
     void PassIfStuck();
 
+    ::BoardBlock Block{};
+    std::array<std::unique_ptr<TPlayer>, 2> PlayerObjects;
+    ::Settings Config;
+    ::Statistics Stats;
+    ::PositionHistory Positions{};
+    std::int32_t RecordShown = 0;
+    std::vector<std::string> Lines;
+    int Highlighted = -1;
+    const std::string Folder;
+    const std::string FilesFolder;  // after Folder: it is chosen from it
+    // The saved game named on the command line, opened at every start-up.
+    std::string CommandLine;
+    // The square whose interior is highlighted under the pointer; -1 when none.
+    int HoverRow = -1, HoverColumn = -1;
+
     TGameView& View;
     std::uint64_t Counter = 0;
     int TurnLoopDepth = 0;
+    int CallDepth = 0;
+    bool Pausing = false;
+    std::deque<std::function<void()>> HeldCommands;
 };

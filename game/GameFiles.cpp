@@ -5,11 +5,11 @@
 
 bool TGameController::SaveGameTo(const std::string& path) const {
     SavedGame game;
-    game.Cells = BoardBlock.Cells;
-    game.SideToMove = BoardBlock.SideToMove;
-    game.HistoryBytes = HistoryHead(PositionHistory);
-    game.HistoryIndex = HistoryIndex;
-    game.Lines = HistoryLines;
+    game.Cells = Position();
+    game.SideToMove = Block.SideToMove;
+    game.HistoryBytes = HistoryHead(Positions);
+    game.HistoryIndex = RecordShown;
+    game.Lines = Lines;
     return SaveGame(path, game);
 }
 
@@ -18,16 +18,16 @@ LoadOutcome TGameController::LoadGameFrom(const std::string& path) {
     if (!LoadGame(path, game))
         return LoadOutcome::Failed;
     ++Counter;  // a running turn loop must not go on with the old position
-    BoardBlock.SideToMove = game.SideToMove;
-    HistoryIndex = game.HistoryIndex;
-    BoardBlock.Cells = game.Cells;
-    ApplyHistoryHead(game.HistoryBytes, PositionHistory);
-    HistoryLines = std::move(game.Lines);
-    HighlightedLine = -1;
+    Block.SideToMove = game.SideToMove;
+    RecordShown = game.HistoryIndex;
+    Block.Cells = game.Cells;
+    ApplyHistoryHead(game.HistoryBytes, Positions);
+    Lines = std::move(game.Lines);
+    Highlighted = -1;
     View.HistoryChanged();
     // Plug-ins follow the game on boards of their own: players that exist
     // start again on the loaded position, as after a pick in the history.
-    if (Players[0] || Players[1]) {
+    if (PlayerObjects[0] || PlayerObjects[1]) {
         DeletePlayers();
         if (!CreatePlayers())
             return RunBindingFailure() == GameOutcome::Ending ? LoadOutcome::Ending : LoadOutcome::Restarted;

@@ -1,10 +1,12 @@
 #pragma once
 // What the game logic asks of the main window. The controller reaches the
 // window only through this interface, so games run and are tested headless.
-// Every call comes on the window thread.
+// Every call comes on the window thread. A view without a window may leave
+// the waits as they are: WaitForCall then simply blocks.
 
 #include "game/AnswerCheck.h"
 #include "game/Board.h"
+#include "game/PlayerThread.h"
 #include "storage/SettingsFile.h"
 
 #include <optional>
@@ -54,8 +56,16 @@ public:
     // Handles every window message waiting in the queue, then returns. Any
     // command of the window may run inside.
     virtual void PumpMessages() = 0;
-    // Blocks the thread, handling no messages.
+    // Returns once a plug-in call has ended. A window keeps handling its
+    // events meanwhile; without one the thread simply blocks.
+    virtual void WaitForCall(TPlayerCall& call) { call.Wait(); }
+    // The move pause. A window keeps handling its events for that long (it
+    // may end early once the program is ending); without one it may sleep.
     virtual void Pause(int milliseconds) = 0;
+    // Commands were held while the game waited and no message pump of the
+    // turn loop may follow: the window calls RunHeldCommands once it is back
+    // in its own event loop.
+    virtual void ScheduleHeldCommands() {}
 
     // The player and settings dialog, shown modally after a failed plug-in
     // binding; true when it closed with OK (new settings already saved).

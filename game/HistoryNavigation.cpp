@@ -7,27 +7,27 @@
 #include <algorithm>
 
 void TGameController::ResetHistory() {
-    HistoryLines = {HistoryStartLine, HistoryCurrentLine};
-    HighlightedLine = -1;
-    HistoryIndex = 0;
+    Lines = {HistoryStartLine, HistoryCurrentLine};
+    Highlighted = -1;
+    RecordShown = 0;
     View.HistoryChanged();
 }
 
 void TGameController::AddHistoryLine(int row, int column) {
-    const CellValue mover = BoardBlock.SideToMove ? White : Black;
-    HighlightedLine = int(HistoryLines.size()) - 1;
+    const CellValue mover = Block.SideToMove ? White : Black;
+    Highlighted = int(Lines.size()) - 1;
     // A game has at most 60 moves; a loaded position that does not match its
     // move count must still never write past the table.
-    if (HistoryIndex < PositionHistorySize - 1)
-        ++HistoryIndex;
-    PositionHistory[HistoryIndex] = {BoardBlock.Cells, OpponentOf(mover)};
-    HistoryLines.back() = MoveLineText(HistoryIndex, mover, row, column);
-    HistoryLines.push_back(HistoryCurrentLine);
+    if (RecordShown < PositionHistorySize - 1)
+        ++RecordShown;
+    Positions[RecordShown] = {Block.Cells, OpponentOf(mover)};
+    Lines.back() = MoveLineText(RecordShown, mover, row, column);
+    Lines.push_back(HistoryCurrentLine);
     View.HistoryChanged();
 }
 
 GameOutcome TGameController::LVClick(int line) {
-    const int count = int(HistoryLines.size());
+    const int count = int(Lines.size());
     if (line < 0 || line >= count)
         return GameOutcome::Ready;
     const int record = line == count - 1 ? line - 1 : line;
@@ -37,12 +37,12 @@ GameOutcome TGameController::LVClick(int line) {
         View.HistoryChanged();
         return GameOutcome::Ready;
     }
-    HighlightedLine = line;
-    HistoryIndex = record;
-    BoardBlock.Cells = PositionHistory[record].Cells;
-    BoardBlock.SideToMove = PositionHistory[record].Side;
+    Highlighted = line;
+    RecordShown = record;
+    Block.Cells = Positions[record].Cells;
+    Block.SideToMove = Positions[record].Side;
     PassIfStuck();
-    const bool wasStopped = BoardBlock.GameStopped;
+    const bool wasStopped = Block.GameStopped;
     // New players, so that a plug-in starts on the shown position.
     DeletePlayers();
     if (!CreatePlayers()) {
@@ -54,36 +54,36 @@ GameOutcome TGameController::LVClick(int line) {
         // continuing from a selected move cuts them, so the list never
         // outgrows what a saved game can hold.
         if (record + 1 < count - 1)
-            HistoryLines.erase(HistoryLines.begin() + record + 1, HistoryLines.end() - 1);
-        HighlightedLine = std::min(HighlightedLine, int(HistoryLines.size()) - 1);
+            Lines.erase(Lines.begin() + record + 1, Lines.end() - 1);
+        Highlighted = std::min(Highlighted, int(Lines.size()) - 1);
         View.HistoryChanged();
         View.DrawBoard();
-        BoardBlock.GameStopped = 0;
+        Block.GameStopped = 0;
         return GameOutcome::Ready;
     }
-    HistoryLines.back() = HistoryCurrentLine;
+    Lines.back() = HistoryCurrentLine;
     RefreshHints();
     View.HistoryChanged();
     View.DrawBoard();
     ShowScore();
-    BoardBlock.ViewingHistory = 1;
+    Block.ViewingHistory = 1;
     return GameOutcome::Ready;
 }
 
 void TGameController::PassIfStuck() {
-    const CellValue side = BoardBlock.SideToMove ? White : Black;
-    if (CountLegalMoves(BoardBlock.Cells, side) == 0 && CountLegalMoves(BoardBlock.Cells, OpponentOf(side)) > 0)
-        BoardBlock.SideToMove = OpponentOf(side);
+    const CellValue side = Block.SideToMove ? White : Black;
+    if (CountLegalMoves(Block.Cells, side) == 0 && CountLegalMoves(Block.Cells, OpponentOf(side)) > 0)
+        Block.SideToMove = OpponentOf(side);
 }
 
 void TGameController::SB1Click() {
-    if (HistoryIndex != 0)
-        static_cast<void>(LVClick(HistoryIndex - 1));  // nothing follows
+    if (RecordShown != 0)
+        static_cast<void>(LVClick(RecordShown - 1));  // nothing follows
 }
 
 void TGameController::SB2Click() {
-    if (int(HistoryLines.size()) - 1 != HistoryIndex)
-        static_cast<void>(LVClick(HistoryIndex + 1));  // nothing follows
+    if (int(Lines.size()) - 1 != RecordShown)
+        static_cast<void>(LVClick(RecordShown + 1));  // nothing follows
 }
 
 void TGameController::SB3Click() {
@@ -93,21 +93,21 @@ void TGameController::SB3Click() {
 }
 
 void TGameController::SB4Click() {
-    if (LVClick(int(HistoryLines.size()) - 1) == GameOutcome::Ready)
-        BoardBlock.ViewingHistory = 0;
+    if (LVClick(int(Lines.size()) - 1) == GameOutcome::Ready)
+        Block.ViewingHistory = 0;
 }
 
 void TGameController::ContinueFromSelected() {
     const TPlayer* player = SideToMovePlayer();
     const bool computerToMove = player && !player->IsHuman;
-    HighlightedLine = -1;
-    const int count = int(HistoryLines.size());
-    if (HistoryIndex + 1 < count - 1)
-        HistoryLines.erase(HistoryLines.begin() + HistoryIndex + 1, HistoryLines.end() - 1);
+    Highlighted = -1;
+    const int count = int(Lines.size());
+    if (RecordShown + 1 < count - 1)
+        Lines.erase(Lines.begin() + RecordShown + 1, Lines.end() - 1);
     View.HistoryChanged();
     if (computerToMove)
         MakeMove(-1, -1);
-    HighlightedLine = int(HistoryLines.size()) - 2;
-    BoardBlock.ViewingHistory = 0;
+    Highlighted = int(Lines.size()) - 2;
+    Block.ViewingHistory = 0;
     View.HistoryChanged();
 }

@@ -66,16 +66,14 @@ int ListLegalMoves(const TPlayer& player, int* rows, int* columns, bool fill) {
     return n;
 }
 
-void PlayMove(const TPlayer& player, int row, int column, TMoveObserver& observer) {
+bool PlayMove(const TPlayer& player, int row, int column, TMoveObserver& observer) {
     if (!IsOnBoard(row, column) || !player.BoardRef)
-        return;
+        return true;
     // The opponent's plug-in follows the game on its own board and must hear
     // of the move before the shared board changes.
-    if (const TPlayer* opponent = player.Opponent; opponent && !opponent->IsHuman) {
-        const auto& computer = static_cast<const TComp&>(*opponent);
-        if (computer.OpponentMoveFn)
-            computer.OpponentMoveFn(row, column);
-    }
+    if (TPlayer* opponent = player.Opponent; opponent && !opponent->IsHuman)
+        if (!static_cast<TComp&>(*opponent).OpponentMove(row, column))
+            return false;
     Board& board = *player.BoardRef;
     const CellValue own = player.Colour;
     board[CellIndex(row, column)] = own;
@@ -86,6 +84,7 @@ void PlayMove(const TPlayer& player, int row, int column, TMoveObserver& observe
             board[CellIndex(row + k * d.Row, column + k * d.Column)] = own;
             observer.DrawDisc(row + k * d.Row, column + k * d.Column);
         }
+    return true;
 }
 
 bool CountDiscs(const Board& board, unsigned& white, unsigned& black) {

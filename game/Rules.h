@@ -31,8 +31,9 @@ inline int CountLegalMoves(const TPlayer& player) { return ListLegalMoves(player
 
 // Plays (row, column) without a legality test: the opponent's plug-in is told
 // first, then the disc is placed, the pause, then every closed line flips from
-// its far end back. Off the board it writes nothing and tells nobody.
-void PlayMove(const TPlayer& player, int row, int column, TMoveObserver& observer);
+// its far end back. Off the board it writes nothing and tells nobody. False
+// when the opponent's plug-in failed while it was told; nothing is played then.
+bool PlayMove(const TPlayer& player, int row, int column, TMoveObserver& observer);
 
 // White and Black discs on board; true when the board is full.
 bool CountDiscs(const Board& board, unsigned& white, unsigned& black);

@@ -15,10 +15,10 @@ GameOutcome TGameController::StartUp() {
     // another folder (a test's) must not point the desktop at its process.
     // An installed package has registered them for everyone already.
     if (const std::string program = ProgramPath();
-        !program.empty() && FolderOf(program) == ProgramFolder && !SystemProvidesFileType(program))
+        !program.empty() && FolderOf(program) == Folder && !SystemProvidesFileType(program))
         RegisterFileType(program);  // failures change nothing in the game
-    if (!CommandLineGame.empty()) {
-        switch (LoadGameFrom(CommandLineGame)) {
+    if (!CommandLine.empty()) {
+        switch (LoadGameFrom(CommandLine)) {
         case LoadOutcome::Loaded: break;
         case LoadOutcome::Failed:
             View.ShowMessage("Не удалось загрузить игру", "Ошибка", MessageIcon::Error, MessageButtons::Ok);
@@ -32,17 +32,21 @@ GameOutcome TGameController::StartUp() {
 }
 
 bool TGameController::FormCloseQuery() {
-    SaveSettingsNow();
-    // The program is ending on its own (a failed binding, a broken plug-in):
-    // nobody is asked anything.
-    if (View.IsTerminating() || BoardBlock.GameStopped)
-        return true;
+    // The settings are written whatever follows. Under a question they are
+    // written once it is answered, so that the question comes at once and
+    // not after the disk has synced the file.
     unsigned white, black;
     CountDiscs(white, black);
-    if (white == 2 && black == 2)
+    // The program is ending on its own (a failed binding, a broken plug-in):
+    // nobody is asked anything.
+    if (View.IsTerminating() || Block.GameStopped || (white == 2 && black == 2)) {
+        SaveSettingsNow();
         return true;
-    switch (View.ShowMessage("Хотите сохранить игру, чтобы потом продолжить её?", "Вопрос", MessageIcon::Question,
-                             MessageButtons::YesNoCancel)) {
+    }
+    const MessageAnswer answer = View.ShowMessage("Хотите сохранить игру, чтобы потом продолжить её?", "Вопрос",
+                                                  MessageIcon::Question, MessageButtons::YesNoCancel);
+    SaveSettingsNow();
+    switch (answer) {
     case MessageAnswer::Yes: return N14Click();
     case MessageAnswer::No: return true;
     case MessageAnswer::Ok:

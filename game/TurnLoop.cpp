@@ -5,6 +5,7 @@
 #include "game/AnswerCheck.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -13,6 +14,12 @@ struct TLoopScope {
     explicit TLoopScope(int& depth) : Depth(depth) { ++Depth; }
     ~TLoopScope() { --Depth; }
     int& Depth;
+};
+
+// A move put on the board without being shown or paused for.
+struct TUnshownMove : TMoveObserver {
+    void DrawDisc(int, int) override {}
+    void MovePause() override {}
 };
 
 }  // namespace
@@ -32,17 +39,30 @@ void TGameController::ShowPassNotice(const TPlayer& mover, const TPlayer& passer
         ShowNotice("У вас нет доступных ходов, компьютер ходит снова");
 }
 
+void TGameController::Pump() {
+    View.PumpMessages();
+    RunHeldCommands();
+}
+
+void TGameController::LibraryFailed() {
+    View.ShowMessage("В библиотеке произошла ошибка. Пожалуйста сообщите о ней автору.", "Ошибка",
+                     MessageIcon::Error, MessageButtons::Ok);
+    View.RequestTerminate();
+    ReleasePlayers();
+}
+
 // One call plays a person's move and every computer move up to the next
 // person's turn. Commands run inside the message pumps and modal boxes may
 // release or replace the players or the board; the game counter tells, and
 // the loop then leaves without touching old players or playing a stale answer.
+// Once the window has been closed during a wait, nothing more is played or
+// shown: the loop leaves as soon as the wait is over.
 void TGameController::MakeMove(int row, int column) {
     const TLoopScope scope(TurnLoopDepth);
     const std::uint64_t game = Counter;
     bool first = row != -1;
-    Board& board = BoardBlock.Cells;
     for (;;) {
-        View.PumpMessages();
+        Pump();
         if (Counter != game) {
             View.HideBusyCursor();
             return;
@@ -65,43 +85,37 @@ void TGameController::MakeMove(int row, int column) {
             if (View.IsTerminating())
                 return;
             View.ShowBusyCursor();
-            const auto& computer = static_cast<const TComp&>(*player);
+            auto& computer = static_cast<TComp&>(*player);
             if (!computer.IsBound())
                 return;
             // A library that writes nothing makes no move, rather than
-            // repeating the square of the last move.
+            // repeating the square of the last move. The shared board is put
+            // back as it was once the call has ended.
             std::int32_t answerRow = -1, answerColumn = -1;
-            BoardBlock.BoardBackup = board;
-            bool failed = false;
-            try {
-                computer.ComputerMoveFn(&answerRow, &answerColumn);
-            } catch (...) {
-                // The library is freed only after the exception is gone: with
-                // a run-time linked into the library (Windows), its destructor
-                // is code of the library.
-                failed = true;
-            }
-            if (failed) {
-                View.ShowMessage("В библиотеке произошла ошибка. Пожалуйста сообщите о ней автору.", "Ошибка",
-                                 MessageIcon::Error, MessageButtons::Ok);
-                View.RequestTerminate();
-                ReleasePlayers();
+            const bool answered = computer.ComputerMove(answerRow, answerColumn);
+            if (View.IsTerminating())
+                return;
+            if (!answered) {
+                LibraryFailed();
                 return;
             }
-            board = BoardBlock.BoardBackup;
-            View.PumpMessages();
+            Pump();
             if (Counter != game) {
                 View.HideBusyCursor();
                 return;
             }
             MovePause();
+            if (View.IsTerminating())
+                return;
             row = answerRow;
             column = answerColumn;
             // An answer that may not be played stops the game as it stands,
             // before the error box, inside which another game may start.
-            if (const TAnswerFault fault = CheckComputerAnswer(board, player->Colour, row, column);
+            // Checked against the host's position: the call has ended and
+            // whatever the plug-in wrote to the shared board is undone.
+            if (const TAnswerFault fault = CheckComputerAnswer(Position(), player->Colour, row, column);
                 fault != TAnswerFault::None) {
-                const std::string library = Settings.LibraryPath[player->Colour == White ? 0 : 1];
+                const std::string library = Config.LibraryPath[player->Colour == White ? 0 : 1];
                 ReleasePlayers();
                 View.HideBusyCursor();
                 View.ShowRefusedAnswer(library, fault, row, column);
@@ -110,7 +124,13 @@ void TGameController::MakeMove(int row, int column) {
         }
         View.ShowBusyCursor();
         if (row != -1 && column != -1) {
-            PlayMove(*player, row, column, *this);
+            const bool told = PlayMove(*player, row, column, *this);
+            if (View.IsTerminating())
+                return;
+            if (!told) {
+                LibraryFailed();
+                return;
+            }
             AddHistoryLine(row, column);
         }
         ShowScore();
@@ -120,7 +140,7 @@ void TGameController::MakeMove(int row, int column) {
         }
         TPlayer& opponent = *player->Opponent;
         if (CountLegalMoves(opponent) > 0) {
-            BoardBlock.SideToMove = opponent.Colour;
+            Block.SideToMove = opponent.Colour;
             View.DrawSideToMoveMarker();
         } else if (CountLegalMoves(*player) == 0) {
             CheckGameEnd(true);
@@ -144,9 +164,9 @@ bool TGameController::CheckGameEnd(bool force) {
     unsigned white, black;
     if (!CountDiscs(white, black) && !force)
         return false;
-    const bool whiteHuman = Players[0] ? Players[0]->IsHuman : BoardBlock.Player1IsHuman != 0;
-    const bool blackHuman = Players[1] ? Players[1]->IsHuman : BoardBlock.Player2IsHuman != 0;
-    UpdateStatistics(DataFolder, Statistics, BoardBlock.Cells, whiteHuman, blackHuman);
+    const bool whiteHuman = PlayerObjects[0] ? PlayerObjects[0]->IsHuman : Block.Player1IsHuman != 0;
+    const bool blackHuman = PlayerObjects[1] ? PlayerObjects[1]->IsHuman : Block.Player2IsHuman != 0;
+    UpdateStatistics(FilesFolder, Stats, Block.Cells, whiteHuman, blackHuman);
     const std::uint64_t game = Counter;
     const std::string score = std::to_string(white) + ":" + std::to_string(black);
     if (white > black)
@@ -163,10 +183,46 @@ bool TGameController::CheckGameEnd(bool force) {
 }
 
 void TGameController::N4Click() {
-    if (!BoardBlock.GameStopped &&
+    if (!Block.GameStopped &&
         View.ShowMessage("Вы действительно начать новую игру?", "Подтверждение", MessageIcon::Question,
                          MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
     // Nothing follows here, so a restart or the end needs no more care.
     static_cast<void>(StartNewGame(true));
+}
+
+void TGameController::PlayOpeningMove(int row, int column) {
+    const CellValue mover = Block.SideToMove ? White : Black;
+    const TMan player(mover, &Block.Cells);
+    TUnshownMove unshown;
+    PlayMove(player, row, column, unshown);
+    AddHistoryLine(row, column);
+    if (CountLegalMoves(Block.Cells, OpponentOf(mover)) > 0)
+        Block.SideToMove = OpponentOf(mover);
+}
+
+bool TGameController::PlayFromHere() {
+    if (!CreatePlayers())
+        return false;
+    Block.GameStopped = 0;
+    MakeMove(-1, -1);
+    return true;
+}
+
+void TGameController::RunCommand(std::function<void()> command) {
+    if (IsWaiting()) {
+        HeldCommands.push_back(std::move(command));
+        return;
+    }
+    command();
+}
+
+void TGameController::RunHeldCommands() {
+    // One at a time: a held command may start a turn loop whose own pumps
+    // run the next ones, in the order they came.
+    while (!IsWaiting() && !HeldCommands.empty()) {
+        const std::function<void()> command = std::move(HeldCommands.front());
+        HeldCommands.pop_front();
+        command();
+    }
 }

@@ -1,7 +1,5 @@
 #include "match/GameRun.h"
 
-#include "game/Rules.h"
-
 #include <chrono>
 #include <filesystem>
 #include <system_error>
@@ -26,32 +24,24 @@ void PlayGame(const TGameSetup& setup, TEventSink& sink) {
         THeadlessView view(sink);
         TGameController game(view, (folder / "").string());
         view.Controller = &game;
-        game.Settings.LibraryPath = setup.Libraries;
-        game.Settings.MoveDelay = 0;
-        game.BoardBlock.Player1IsHuman = game.BoardBlock.Player2IsHuman = 0;
+        TSettingsChoice players{false, false, false, game.Settings()};
+        players.Settings.LibraryPath = setup.Libraries;
+        players.Settings.MoveDelay = 0;
+        game.ChangeSettings(players);
         game.SetInitialPosition();
         game.ResetHistory();
-        for (const TSquare move : setup.OpeningMoves) {
-            const CellValue mover = game.BoardBlock.SideToMove ? White : Black;
-            ApplyMove(game.BoardBlock.Cells, mover, move);
-            game.AddHistoryLine(move.Row, move.Column);
-            if (CountLegalMoves(game.BoardBlock.Cells, OpponentOf(mover)) > 0)
-                game.BoardBlock.SideToMove = OpponentOf(mover);
-        }
+        for (const TSquare move : setup.OpeningMoves)
+            game.PlayOpeningMove(move.Row, move.Column);
         view.BeginBinding();
         try {
-            if (game.CreatePlayers()) {
-                game.BoardBlock.GameStopped = 0;
-                game.MakeMove(-1, -1);
-            } else {
+            if (!game.PlayFromHere())
                 sink.Event("void a library could not be bound");
-            }
         } catch (...) {
             view.ExceptionEscaped();
         }
         game.ReleasePlayers();
         unsigned white = 0, black = 0;
-        CountDiscs(game.BoardBlock.Cells, white, black);
+        game.CountDiscs(white, black);
         if (!setup.SavedGamePath.empty() && !game.SaveGameTo(setup.SavedGamePath))
             sink.Event("unsaved " + setup.SavedGamePath);
         sink.Event("end " + std::to_string(white) + " " + std::to_string(black));

@@ -47,7 +47,7 @@ void THeadlessView::PumpMessages() {
         return;
     }
     const TPlayer* player = Controller ? Controller->SideToMovePlayer() : nullptr;
-    if (player && !player->IsHuman && !Controller->BoardBlock.GameStopped && !Terminating)
+    if (player && !player->IsHuman && !Controller->BoardBlock().GameStopped && !Terminating)
         Begin(TPhase::Moving, player->Colour, "move");
 }
 
@@ -57,7 +57,7 @@ void THeadlessView::ShowBusyCursor() {
     Phase = TPhase::Idle;
     const TPlayer* player = Controller->SideToMovePlayer();
     const TPlayer* told = player ? player->Opponent : nullptr;
-    if (told && !told->IsHuman && static_cast<const TComp*>(told)->OpponentMoveFn)
+    if (told && !told->IsHuman && static_cast<const TComp*>(told)->HasOpponentMove())
         Begin(TPhase::Telling, told->Colour, "told");
 }
 
@@ -67,13 +67,13 @@ void THeadlessView::DrawDisc(int, int) {
 }
 
 void THeadlessView::HistoryChanged() {
-    const int index = Controller ? Controller->HistoryIndex : 0;
+    const int index = Controller ? Controller->HistoryIndex() : 0;
     if (index <= MovesSeen) {
         MovesSeen = index;
         return;
     }
-    const Board& before = Controller->PositionHistory[index - 1].Cells;
-    const Board& after = Controller->PositionHistory[index].Cells;
+    const Board& before = Controller->PositionHistory()[index - 1].Cells;
+    const Board& after = Controller->PositionHistory()[index].Cells;
     for (int cell = 0; cell < 64; ++cell)
         if (before[cell] == Empty && after[cell] != Empty)
             Sink.Event("play " + TranscriptSquare({cell / 8, cell % 8}));
@@ -82,15 +82,15 @@ void THeadlessView::HistoryChanged() {
 
 MessageAnswer THeadlessView::ShowMessage(const std::string&, const std::string&, MessageIcon icon,
                                          MessageButtons) {
-    // Notices are off; the one error a computer's move can raise besides a
-    // refused answer is the exception the turn loop caught.
-    if (icon == MessageIcon::Error && Phase == TPhase::Moving)
+    // Notices are off; the one error a plug-in call can raise besides a
+    // refused answer is an exception, caught on the player thread.
+    if (icon == MessageIcon::Error && (Phase == TPhase::Moving || Phase == TPhase::Telling))
         Fault(CallSide, "exception", "-");
     return MessageAnswer::Ok;
 }
 
 void THeadlessView::ShowRefusedAnswer(const std::string&, TAnswerFault fault, int row, int column) {
-    const CellValue side = Controller->BoardBlock.SideToMove ? White : Black;
+    const CellValue side = Controller->BoardBlock().SideToMove ? White : Black;
     switch (fault) {
     case TAnswerFault::NoMove:
         Fault(side, "no-move", std::to_string(row) + "," + std::to_string(column));

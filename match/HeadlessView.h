@@ -25,8 +25,8 @@ public:
 
     // Around CreatePlayers: the binding of each side is a call of its own.
     void BeginBinding();
-    // An exception left the turn loop (it does for OpponentMove): the call
-    // under way threw.
+    // An exception left the game. The plug-in calls catch their own, so it
+    // counts against a call only when one is under way.
     void ExceptionEscaped();
 
     bool IsToggleChecked(ViewToggle) const override { return false; }

@@ -47,8 +47,8 @@
  * either ComputerMove (the plug-in's own move, which it has already applied
  * to its own position) or OpponentMove (reported before the host applies
  * it), and finally EndGame just before unloading. Passes are never reported.
- * All calls come from one host thread, one at a time. No heap memory
- * changes owner across the boundary; texts stay in the library's storage.
+ * No heap memory changes owner across the boundary; texts stay in the
+ * library's storage.
  *
  * EndGame also comes to a library that was loaded to play but lacks
  * InitBoard or ComputerMove, with no game before it. Loading a saved game
@@ -56,6 +56,16 @@
  * fit the plug-in's position. The board behind the pointer of InitBoard
  * always holds the host's position; a plug-in that finds its own differing
  * takes that board up again, as in StartGame.
+ *
+ * Threads. Every call into one loaded library - the load itself (static
+ * constructors), InitBoard, StartGame, ComputerMove, OpponentMove, EndGame
+ * and the unload - comes from one host thread that belongs to that library,
+ * one call at a time, never two at once; each library of a game has its
+ * own, and none is the window's thread. Thread-local state and checks of
+ * the calling thread are therefore safe. A call may take as long as it
+ * needs: the window goes on meanwhile, and a call is never cut short.
+ * The players dialog loads a library on the window's thread only to call
+ * GetLibraryInformation and, on saving, to check the two required exports.
  */
 #ifndef FLIPFIELD_PLUGIN_H
 #define FLIPFIELD_PLUGIN_H

@@ -205,21 +205,21 @@ void TSF::OnFormShow() {
     // read since the last "Сохранить" may have left apart from the record.
     SetSwatch(1, Window.AppliedFreeSpaceColour());
     SetSwatch(2, Window.AppliedHistoryPanelColour());
-    SetSwatch(3, Game.Settings.BoardColour);
-    SetSwatch(4, Game.Settings.MarkupFontColour);
-    SetSwatch(5, Game.Settings.HistoryFontColour);
-    SetSwatch(6, Game.Settings.StatusBarColour);
-    CB1->setChecked(Game.BoardBlock.SaveWindowState != 0);
+    SetSwatch(3, Game.Settings().BoardColour);
+    SetSwatch(4, Game.Settings().MarkupFontColour);
+    SetSwatch(5, Game.Settings().HistoryFontColour);
+    SetSwatch(6, Game.Settings().StatusBarColour);
+    CB1->setChecked(Game.BoardBlock().SaveWindowState != 0);
 
     if (!Game.ReadSettingsNow()) {
         Messenger.Error(this, "Не удалось загрузить настройки");
         return;
     }
-    ES->setText(QString::number(Game.Settings.MoveDelay));
-    SetHuman(0, Game.BoardBlock.Player1IsHuman != 0);
-    SetHuman(1, Game.BoardBlock.Player2IsHuman != 0);
+    ES->setText(QString::number(Game.Settings().MoveDelay));
+    SetHuman(0, Game.BoardBlock().Player1IsHuman != 0);
+    SetHuman(1, Game.BoardBlock().Player2IsHuman != 0);
     for (int index = 0; index < 2; ++index)
-        Sides[index].Path->setText(PathText(Game.Settings.LibraryPath[index]));
+        Sides[index].Path->setText(PathText(Game.Settings().LibraryPath[index]));
     for (int index = 0; index < 2; ++index)
         if (IsComputer(index) && !QFileInfo(Sides[index].Path->text()).isFile()) {
             SetHuman(index, true);
@@ -384,18 +384,18 @@ void TSF::SBClick() {
                 return;
             }
 
-    Game.BoardBlock.Player1IsHuman = Sides[0].Human->isChecked();
-    Game.BoardBlock.Player2IsHuman = Sides[1].Human->isChecked();
+    TSettingsChoice choice{Sides[0].Human->isChecked(), Sides[1].Human->isChecked(), CB1->isChecked(),
+                           Game.Settings()};
     for (int index = 0; index < 2; ++index)
-        Game.Settings.LibraryPath[index] = IsComputer(index) ? PathBytes(paths[index]) : std::string();
-    Game.BoardBlock.SaveWindowState = CB1->isChecked();
-    Game.Settings.MoveDelay = ES->text().toInt();
-    Game.Settings.FreeSpaceColour = Swatches[0].Value;
-    Game.Settings.HistoryPanelColour = Swatches[1].Value;
-    Game.Settings.BoardColour = Swatches[2].Value;
-    Game.Settings.MarkupFontColour = Swatches[3].Value;
-    Game.Settings.HistoryFontColour = Swatches[4].Value;
-    Game.Settings.StatusBarColour = Swatches[5].Value;
+        choice.Settings.LibraryPath[index] = IsComputer(index) ? PathBytes(paths[index]) : std::string();
+    choice.Settings.MoveDelay = ES->text().toInt();
+    choice.Settings.FreeSpaceColour = Swatches[0].Value;
+    choice.Settings.HistoryPanelColour = Swatches[1].Value;
+    choice.Settings.BoardColour = Swatches[2].Value;
+    choice.Settings.MarkupFontColour = Swatches[3].Value;
+    choice.Settings.HistoryFontColour = Swatches[4].Value;
+    choice.Settings.StatusBarColour = Swatches[5].Value;
+    Game.ChangeSettings(choice);
     Window.ApplyColours();
     if (!Game.SaveSettingsNow()) {
         Messenger.Error(this, "Не удалось сохранить настройки");
@@ -417,5 +417,5 @@ void TSF::CLBClick() {
     SetHuman(0, true);
     Sides[0].Path->clear();
     SetHuman(1, false);
-    Sides[1].Path->setText(PathText(DefaultPluginPath(Game.ProgramFolder)));
+    Sides[1].Path->setText(PathText(DefaultPluginPath(Game.ProgramFolder())));
 }

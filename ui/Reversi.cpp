@@ -9,9 +9,11 @@
 #include "ui/PlayerSelect.h"
 #include "ui/StatF.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -19,7 +21,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QThread>
+#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -83,16 +85,17 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     CreateCoordinateLabels();
 
     Controller = std::make_unique<TGameController>(*this, std::move(programFolder));
-    Controller->CommandLineGame = std::move(commandLineGame);
+    Controller->SetCommandLineGame(std::move(commandLineGame));
     ConnectCommands();
-    Client->OnClick = [this](int x, int y) { Controller->FormClick(x, y); };
+    Client->OnClick = [this](int x, int y) { Controller->RunCommand([this, x, y] { Controller->FormClick(x, y); }); };
     Client->OnMouseMove = [this](int x, int y) { Controller->FormMouseMove(x, y); };
     Client->OnRepaintAll = [this] {
         Client->ClearBackground();
         DrawBoard();
     };
-    connect(Panel->List(), &THistoryList::LineChosen, this,
-            [this](int line) { static_cast<void>(Controller->LVClick(line)); });
+    connect(Panel->List(), &THistoryList::LineChosen, this, [this](int line) {
+        Controller->RunCommand([this, line] { static_cast<void>(Controller->LVClick(line)); });
+    });
 
     // Centred on the screen at start.
     adjustSize();
@@ -103,6 +106,7 @@ TF::TF(std::string programFolder, std::string commandLineGame)
 TF::~TF() {
     // The players go first, while the window they were shown in still exists:
     // every plug-in hears EndGame and is unloaded.
+    Destroying = true;
     Controller.reset();
 }
 
@@ -131,19 +135,25 @@ void TF::CreateCoordinateLabels() {
 
 void TF::ConnectCommands() {
     TGameController& game = *Controller;
-    connect(Actions.N4, &QAction::triggered, this, [&game] { game.N4Click(); });
+    // Commands that change the game or its players go through RunCommand:
+    // while a plug-in thinks or the move pause runs they are held. The others
+    // act at once, also then.
+    auto changing = [this, &game](QAction* action, std::function<void()> command) {
+        connect(action, &QAction::triggered, this, [&game, command] { game.RunCommand(command); });
+    };
+    changing(Actions.N4, [&game] { game.N4Click(); });
+    changing(Actions.N15, [&game] { game.N15Click(); });
+    changing(Actions.N8, [this] { N8Click(); });
+    changing(Actions.N18, [&game] { game.SB1Click(); });
+    changing(Actions.N19, [&game] { game.SB2Click(); });
+    changing(Actions.N20, [&game] { game.SB3Click(); });
+    changing(Actions.N21, [&game] { game.SB4Click(); });
     connect(Actions.N9, &QAction::triggered, this, [this] { N9Click(); });
-    connect(Actions.N15, &QAction::triggered, this, [&game] { game.N15Click(); });
     connect(Actions.N14, &QAction::triggered, this, [&game] { game.N14Click(); });
     connect(Actions.N2, &QAction::triggered, this, [this] { close(); });
     connect(Actions.N7, &QAction::triggered, this, [&game] { game.HintsToggled(); });
     connect(Actions.N12, &QAction::triggered, this, [&game] { game.VisualisationToggled(); });
     connect(Actions.N16, &QAction::triggered, this, [this] { N16Click(); });
-    connect(Actions.N8, &QAction::triggered, this, [this] { N8Click(); });
-    connect(Actions.N18, &QAction::triggered, this, [&game] { game.SB1Click(); });
-    connect(Actions.N19, &QAction::triggered, this, [&game] { game.SB2Click(); });
-    connect(Actions.N20, &QAction::triggered, this, [&game] { game.SB3Click(); });
-    connect(Actions.N21, &QAction::triggered, this, [&game] { game.SB4Click(); });
     connect(Actions.N6, &QAction::triggered, this, [this] { N6Click(); });
     // The shortcuts work wherever the focus is in the window, also with the
     // history panel hidden: the actions belong to the window itself.
@@ -176,15 +186,7 @@ void TF::N8Click() {
     TSF dialog(this, *Controller, Messenger, *this);
     if (Messenger.Exec(dialog) != QDialog::Accepted || Controller->PlayersChanged() != GameOutcome::Ready)
         return;
-    // Play goes on: when the side to move is now a computer, it moves at
-    // once rather than waiting for a click that a person could not make.
-    const TPlayer* mover = Controller->SideToMovePlayer();
-    if (Controller->BoardBlock.GameStopped || !mover || mover->IsHuman)
-        return;
-    Controller->MakeMove(-1, -1);
-    if (!Controller->BoardBlock.GameStopped && Controller->HintsOn())
-        Controller->ComputeHints();
-    DrawBoard();
+    Controller->ResumePlay();
 }
 
 void TF::N9Click() {
@@ -202,15 +204,15 @@ void TF::N6Click() {
 QColor TF::Resolve(std::uint32_t value) const { return ResolveColour(value, QApplication::palette()); }
 
 void TF::DrawBoard() {
-    const ::BoardBlock& block = Controller->BoardBlock;
-    Client->DrawBoard(block.Cells, block.HintOverlay, block.SideToMove ? White : Black);
+    const ::BoardBlock& block = Controller->BoardBlock();
+    Client->DrawBoard(Controller->Position(), block.HintOverlay, block.SideToMove ? White : Black);
 }
 
 void TF::DrawDisc(int row, int column) {
-    Client->DrawDisc(row, column, Controller->BoardBlock.Cells[CellIndex(row, column)]);
+    Client->DrawDisc(row, column, Controller->Position()[CellIndex(row, column)]);
 }
 
-void TF::DrawSideToMoveMarker() { Client->DrawSideToMoveMarker(Controller->BoardBlock.SideToMove ? White : Black); }
+void TF::DrawSideToMoveMarker() { Client->DrawSideToMoveMarker(Controller->BoardBlock().SideToMove ? White : Black); }
 void TF::DrawEmptySquare(int row, int column) { Client->DrawEmptySquare(row, column); }
 void TF::DrawHighlight(int row, int column) { Client->DrawHighlight(row, column); }
 
@@ -225,7 +227,7 @@ void TF::SetBoardCursor(BoardCursor cursor) {
 }
 
 void TF::ApplyColours() {
-    Applied = Controller->Settings;
+    Applied = Controller->Settings();
     const QColor markup = Resolve(Applied.MarkupFontColour);
     const QColor freeSpace = Resolve(Applied.FreeSpaceColour);
     auto paintLabel = [&](QLabel* label) {
@@ -270,9 +272,10 @@ void TF::ShowScore(const std::string& whiteText, const std::string& blackText) {
 void TF::ShowPlayerLabel(CellValue colour, const std::string& text) {
     const int index = colour == White ? 0 : 1;
     PlayerTexts[index] = QString::fromStdString(text);
-    const bool human = (index == 0 ? Controller->BoardBlock.Player1IsHuman : Controller->BoardBlock.Player2IsHuman) != 0;
+    const ::BoardBlock& block = Controller->BoardBlock();
+    const bool human = (index == 0 ? block.Player1IsHuman : block.Player2IsHuman) != 0;
     // The label shows the file name only; the whole path is a hover away.
-    Labels[3 + index]->setToolTip(human ? QString() : PathText(Controller->Settings.LibraryPath[index]));
+    Labels[3 + index]->setToolTip(human ? QString() : PathText(Controller->Settings().LibraryPath[index]));
     FitPlayerLabel(index);
 }
 
@@ -297,7 +300,7 @@ void TF::FitPlayerLabel(int index) {
     label->adjustSize();
 }
 
-void TF::HistoryChanged() { Panel->ShowHistory(Controller->HistoryLines, Controller->HighlightedLine); }
+void TF::HistoryChanged() { Panel->ShowHistory(Controller->HistoryLines(), Controller->HighlightedLine()); }
 
 // --- Messages, dialogs and the event loop.
 
@@ -328,7 +331,37 @@ void TF::HideBusyCursor() {
 
 void TF::PumpMessages() { QCoreApplication::processEvents(); }
 
-void TF::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+void TF::WaitForCall(TPlayerCall& call) {
+    if (Destroying) {
+        call.Wait();
+        return;
+    }
+    // The player thread wakes the event loop when the call ends; until then
+    // the window goes on painting and answering like any idle window.
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    call.WhenDone([dispatcher] { dispatcher->wakeUp(); });
+    while (!call.IsDone())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void TF::Pause(int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    // A closed window waits no longer; its game shows nothing more.
+    while (!Terminating && !deadline.hasExpired()) {
+        // Rearmed for what is left: a timer that fires a little early must
+        // not leave the loop waiting for some other event.
+        wake.start(int((deadline.remainingTimeNSecs() + 999999) / 1000000));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
+void TF::ScheduleHeldCommands() {
+    QMetaObject::invokeMethod(
+        this, [this] { Controller->RunHeldCommands(); }, Qt::QueuedConnection);
+}
 
 bool TF::RunPlayerDialog() {
     TSF dialog(this, *Controller, Messenger, *this);

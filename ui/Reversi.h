@@ -61,7 +61,9 @@ public:
     void ShowBusyCursor() override;
     void HideBusyCursor() override;
     void PumpMessages() override;
+    void WaitForCall(TPlayerCall& call) override;
     void Pause(int milliseconds) override;
+    void ScheduleHeldCommands() override;
     bool RunPlayerDialog() override;
     void RequestTerminate() override;
     bool IsTerminating() const override { return Terminating; }
@@ -105,5 +107,8 @@ private:
     // The file names last chosen in the save and the open dialog.
     std::string LastSavePath, LastOpenPath;
     bool Terminating = false;
+    // Set while the window is destroyed: the last plug-in calls are waited
+    // for without handling events.
+    bool Destroying = false;
     std::unique_ptr<TGameController> Controller;
 };

@@ -114,7 +114,7 @@ void TSTF::OnFormShow() {
 }
 
 void TSTF::ShowStatistics() {
-    const ::Statistics& s = Game.Statistics;
+    const ::Statistics& s = Game.Statistics();
     // Both records name White's count first, Black's record included.
     Labels[1]->setText(Text("Белые победили (") + Number(s.WhiteRecordWhite) + ":" + Number(s.WhiteRecordBlack) + ")");
     Labels[2]->setText(Text("Чёрные победили (") + Number(s.BlackRecordWhite) + ":" + Number(s.BlackRecordBlack) + ")");
@@ -138,7 +138,7 @@ void TSTF::DrawLastBoard() {
     QPixmap picture(QSize(PictureSize, PictureSize) * ratio);
     picture.setDevicePixelRatio(ratio);
     // The board colour in force now, not the one of the game played.
-    picture.fill(ResolveColour(Game.Settings.BoardColour, palette()));
+    picture.fill(ResolveColour(Game.Settings().BoardColour, palette()));
     QPainter painter(&picture);
     painter.setPen(QPen(Qt::black, 0));
     for (int k = 0; k <= 8; ++k) {
@@ -146,7 +146,7 @@ void TSTF::DrawLastBoard() {
         painter.drawLine(Cell * k, 0, Cell * k, PictureSize - 1);
     }
     // Cell x * 8 + y: x runs across, as on the main board.
-    const Board& cells = Game.Statistics.LastBoard;
+    const Board& cells = Game.Statistics().LastBoard;
     for (int x = 0; x < 8; ++x)
         for (int y = 0; y < 8; ++y) {
             const CellValue cell = cells[x * 8 + y];

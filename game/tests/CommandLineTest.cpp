@@ -19,8 +19,8 @@ TEST_F(CommandLine, NoArgumentLoadsNothingAndSaysNothing) {
     WriteSettings(Person, Person);
     ASSERT_EQ(Game->StartUp(), GameOutcome::Ready);
     EXPECT_TRUE(View.Messages.empty());
-    EXPECT_EQ(Game->BoardBlock.Cells, StartPosition());
-    EXPECT_EQ(Game->HistoryIndex, 0);
+    EXPECT_EQ(Game->BoardBlock().Cells, StartPosition());
+    EXPECT_EQ(Game->HistoryIndex(), 0);
     EXPECT_EQ(View.Events.back(), "DrawBoard");
 }
 

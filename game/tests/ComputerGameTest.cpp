@@ -45,8 +45,8 @@ class ComputerGame : public GameFixture {};
 TEST_F(ComputerGame, TwoPlugInsPlayAWholeGameAndHearEveryMoveOnce) {
     Start(Computer(SCRIPT_A_PATH), Computer(SCRIPT_B_PATH), 250);
     // White is a computer: the start-up leaves the game to "Новая игра".
-    EXPECT_TRUE(Game->BoardBlock.GameStopped);
-    EXPECT_EQ(Game->Players[0], nullptr);
+    EXPECT_TRUE(Game->BoardBlock().GameStopped);
+    EXPECT_EQ(Game->Players()[0], nullptr);
     EXPECT_EQ(Log(), (Lines{"ScriptA InitBoard 1", "ScriptA StartGame 1", "ScriptB InitBoard 0",
                             "ScriptB StartGame 1", "ScriptA EndGame", "ScriptB EndGame"}));
     ClearLog();
@@ -68,11 +68,11 @@ TEST_F(ComputerGame, TwoPlugInsPlayAWholeGameAndHearEveryMoveOnce) {
         const std::string other = answer.rfind("ScriptA", 0) == 0 ? "ScriptB" : "ScriptA";
         EXPECT_EQ(moves.Reports[i], other + answer.substr(7)) << i;
     }
-    EXPECT_EQ(Game->HistoryIndex, int(moves.Answers.size()));
+    EXPECT_EQ(Game->HistoryIndex(), int(moves.Answers.size()));
     // Two pumps and two pauses per computer move.
     EXPECT_EQ(View.Pumps - pumpsBefore, 2 * int(moves.Answers.size()));
     EXPECT_EQ(View.EventsStartingWith("Pause").size(), 2 * moves.Answers.size());
-    EXPECT_TRUE(Game->BoardBlock.GameStopped);
+    EXPECT_TRUE(Game->BoardBlock().GameStopped);
     EXPECT_FALSE(View.BusyCursor);
 
     Statistics statistics;
@@ -84,12 +84,12 @@ TEST_F(ComputerGame, TwoPlugInsPlayAWholeGameAndHearEveryMoveOnce) {
 
 TEST_F(ComputerGame, PersonAgainstAPlugInWithOnlyTheRequiredExports) {
     Start(Person, Computer(MINIMAL_PATH));
-    EXPECT_FALSE(Game->BoardBlock.GameStopped);
+    EXPECT_FALSE(Game->BoardBlock().GameStopped);
     Click(5, 3);
-    EXPECT_EQ(Game->HistoryIndex, 2);
-    EXPECT_EQ(Game->BoardBlock.SideToMove, White);
+    EXPECT_EQ(Game->HistoryIndex(), 2);
+    EXPECT_EQ(Game->BoardBlock().SideToMove, White);
     EXPECT_EQ(Log(), (Lines{"Minimal InitBoard 0", "Minimal ComputerMove 3 2"}));
-    EXPECT_EQ(Game->BoardBlock.Cells[CellIndex(3, 2)], Black);
+    EXPECT_EQ(Game->BoardBlock().Cells[CellIndex(3, 2)], Black);
 }
 
 TEST_F(ComputerGame, PassNoticesNameTheRightSide) {
@@ -115,7 +115,7 @@ TEST_F(ComputerGame, PassNoticesNameTheRightSide) {
             Game->MakeMove(-1, -1);
         ASSERT_FALSE(View.Messages.empty());
         EXPECT_EQ(View.Messages[0].Text, c.Notice);
-        EXPECT_EQ(Game->BoardBlock.Cells[CellIndex(0, 1)], White);
+        EXPECT_EQ(Game->BoardBlock().Cells[CellIndex(0, 1)], White);
     }
 }
 
@@ -126,8 +126,8 @@ TEST_F(BindingFailure, OkRestartsWithFreshPlayersAfterTheFailedOnesAreGone) {
     View.OnPlayerDialog = [&] {
         // The creation has unwound: nothing of it is left, and the failed
         // library's EndGame has run, as has White's.
-        EXPECT_EQ(Game->Players[0], nullptr);
-        EXPECT_EQ(Game->Players[1], nullptr);
+        EXPECT_EQ(Game->Players()[0], nullptr);
+        EXPECT_EQ(Game->Players()[1], nullptr);
         EXPECT_EQ(Log(), (Lines{"ScriptA InitBoard 1", "ScriptA StartGame 1", "NoInit EndGame", "ScriptA EndGame"}));
         WriteSettings(Person, Computer(SCRIPT_B_PATH));
         return true;
@@ -137,11 +137,11 @@ TEST_F(BindingFailure, OkRestartsWithFreshPlayersAfterTheFailedOnesAreGone) {
     // The restart ran the start-up's steps once, and the interrupted one stopped.
     EXPECT_EQ(View.EventsStartingWith("ApplyColours").size(), 1u);
     EXPECT_FALSE(View.Terminating);
-    ASSERT_NE(Game->Players[1], nullptr);
-    EXPECT_FALSE(Game->Players[1]->IsHuman);
+    ASSERT_NE(Game->Players()[1], nullptr);
+    EXPECT_FALSE(Game->Players()[1]->IsHuman);
     EXPECT_EQ(View.Labels[Black], std::string("Игрок 2 - Компьютер. Библиотека: ScriptB") + SharedLibrarySuffix);
     Click(5, 3);  // the new players play
-    EXPECT_EQ(Game->HistoryIndex, 2);
+    EXPECT_EQ(Game->HistoryIndex(), 2);
 }
 
 TEST_F(BindingFailure, CancelEndsTheProgramWithoutPlayers) {
@@ -150,8 +150,8 @@ TEST_F(BindingFailure, CancelEndsTheProgramWithoutPlayers) {
     EXPECT_EQ(View.PlayerDialogs, 1);
     EXPECT_TRUE(View.EventsStartingWith("ApplyColours").empty());
     EXPECT_TRUE(View.Terminating);
-    EXPECT_EQ(Game->Players[0], nullptr);
-    EXPECT_EQ(Game->Players[1], nullptr);
+    EXPECT_EQ(Game->Players()[0], nullptr);
+    EXPECT_EQ(Game->Players()[1], nullptr);
     EXPECT_EQ(Log(), (Lines{"NoInit EndGame"}));
     EXPECT_TRUE(View.Messages.empty());  // the binding itself shows nothing
 }
@@ -165,9 +165,9 @@ TEST_F(ComputerGame, AThrowingPlugInEndsTheProgramInOrder) {
     EXPECT_EQ(View.Messages[0].Caption, "Ошибка");
     EXPECT_EQ(View.Messages[0].Icon, MessageIcon::Error);
     EXPECT_TRUE(View.Terminating);
-    EXPECT_EQ(Game->Players[1], nullptr);
+    EXPECT_EQ(Game->Players()[1], nullptr);
     EXPECT_EQ(Log(), (Lines{"Throwing InitBoard 0", "Throwing ComputerMove", "Throwing EndGame"}));
-    EXPECT_EQ(Game->HistoryIndex, 1);  // the person's move stays
+    EXPECT_EQ(Game->HistoryIndex(), 1);  // the person's move stays
 }
 
 // An answer the computer may not play is refused: the position stays, the
@@ -192,10 +192,10 @@ TEST_F(ComputerGame, AnswersThatMayNotBePlayedStopTheGame) {
         Click(5, 3);
         Board afterWhite = StartPosition();
         afterWhite[CellIndex(5, 3)] = afterWhite[CellIndex(4, 3)] = White;
-        EXPECT_EQ(Game->BoardBlock.Cells, afterWhite) << c.Answer;
-        EXPECT_EQ(Game->HistoryIndex, 1) << c.Answer;
-        EXPECT_EQ(Game->BoardBlock.GameStopped, 1) << c.Answer;
-        EXPECT_FALSE(Game->Players[0] || Game->Players[1]) << c.Answer;
+        EXPECT_EQ(Game->BoardBlock().Cells, afterWhite) << c.Answer;
+        EXPECT_EQ(Game->HistoryIndex(), 1) << c.Answer;
+        EXPECT_EQ(Game->BoardBlock().GameStopped, 1) << c.Answer;
+        EXPECT_FALSE(Game->Players()[0] || Game->Players()[1]) << c.Answer;
         EXPECT_FALSE(View.BusyCursor) << c.Answer;
         ASSERT_EQ(View.Messages.size(), 1u) << c.Answer;
         EXPECT_EQ(View.Messages[0].Text, c.Message);
@@ -205,7 +205,7 @@ TEST_F(ComputerGame, AnswersThatMayNotBePlayedStopTheGame) {
         // The game can go on: new players are made on the position as it is.
         setenv("FLIPFIELD_TEST_ANSWER", "2 3", 1);
         EXPECT_EQ(Game->PlayersChanged(), GameOutcome::Ready);
-        EXPECT_EQ(Game->BoardBlock.GameStopped, 0) << c.Answer;
+        EXPECT_EQ(Game->BoardBlock().GameStopped, 0) << c.Answer;
     }
     unsetenv("FLIPFIELD_TEST_ANSWER");
 }
@@ -220,7 +220,7 @@ TEST_F(ComputerGame, ThePauseIsClampedWhereItIsMade) {
                  {-5, {}}};
     for (const Case& c : cases) {
         Start(Person, Computer(SCRIPT_B_PATH), c.Stored);
-        EXPECT_EQ(Game->Settings.MoveDelay, c.Stored);
+        EXPECT_EQ(Game->Settings().MoveDelay, c.Stored);
         View.Events.clear();
         Click(5, 3);  // the person's pause, then the computer's two
         EXPECT_EQ(View.EventsStartingWith("Pause"), c.Pauses) << c.Stored;
@@ -240,12 +240,12 @@ TEST_F(ComputerGame, NewGameDuringThePumpAfterAnAnswerDropsThatAnswer) {
     };
     Click(5, 3);
     EXPECT_EQ(View.MessageTexts(), (Lines{"Вы действительно начать новую игру?"}));
-    EXPECT_EQ(Game->BoardBlock.Cells, StartPosition());
-    EXPECT_EQ(Game->HistoryIndex, 0);
-    EXPECT_EQ(Game->HistoryLines.size(), 2u);
-    EXPECT_EQ(Game->BoardBlock.SideToMove, White);
-    ASSERT_NE(Game->Players[1], nullptr);
-    EXPECT_TRUE(Game->Players[1]->IsHuman);
+    EXPECT_EQ(Game->BoardBlock().Cells, StartPosition());
+    EXPECT_EQ(Game->HistoryIndex(), 0);
+    EXPECT_EQ(Game->HistoryLines().size(), 2u);
+    EXPECT_EQ(Game->BoardBlock().SideToMove, White);
+    ASSERT_NE(Game->Players()[1], nullptr);
+    EXPECT_TRUE(Game->Players()[1]->IsHuman);
     EXPECT_EQ(CountOf(Log(), "ScriptB EndGame"), 1);
     EXPECT_FALSE(View.BusyCursor);
 }
@@ -267,8 +267,8 @@ TEST_F(ComputerGame, NewComputerGameDuringAComputerGameReplacesIt) {
     EXPECT_EQ(CountOf(log, "ScriptA EndGame"), 3);
     const MoveReports moves = MovesOf(log);
     // The first game made four moves; the second ran to its end.
-    EXPECT_EQ(Game->HistoryIndex, int(moves.Answers.size()) - 4);
-    EXPECT_TRUE(Game->BoardBlock.GameStopped);
+    EXPECT_EQ(Game->HistoryIndex(), int(moves.Answers.size()) - 4);
+    EXPECT_TRUE(Game->BoardBlock().GameStopped);
     Statistics statistics;
     ReadStatistics(Folder, statistics);
     EXPECT_EQ(statistics.WhiteWinsComputer + statistics.BlackWinsComputer + statistics.Draws, 1u);
@@ -282,13 +282,13 @@ TEST_F(ComputerGame, SettingsChangedBeforeAComputerMoveStopTheGame) {
         if (pump != 5)
             return false;
         WriteSettings(Computer(SCRIPT_B_PATH), Computer(SCRIPT_A_PATH));
-        LoadSettings(Folder, Game->BoardBlock, Game->Settings, View);
+        Game->ReadSettingsNow();
         EXPECT_EQ(Game->PlayersChanged(), GameOutcome::Ready);
         return true;
     };
     Game->N4Click();
-    EXPECT_EQ(Game->HistoryIndex, 2);
-    EXPECT_TRUE(Game->BoardBlock.GameStopped);
+    EXPECT_EQ(Game->HistoryIndex(), 2);
+    EXPECT_TRUE(Game->BoardBlock().GameStopped);
     EXPECT_EQ(View.Labels[White], std::string("Игрок 1 - Компьютер. Библиотека: ScriptB") + SharedLibrarySuffix);
     EXPECT_EQ(Log().back(), "ScriptA StartGame 1");
 }
@@ -299,7 +299,7 @@ TEST_F(ComputerGame, PlayersChangedDuringThePumpAreNeverUsedAgain) {
         if (!Game->IsTurnLoopRunning() || Log().back() != "ScriptB ComputerMove 3 2")
             return false;
         WriteSettings(Person, Computer(SCRIPT_A_PATH));
-        LoadSettings(Folder, Game->BoardBlock, Game->Settings, View);
+        Game->ReadSettingsNow();
         EXPECT_EQ(Game->PlayersChanged(), GameOutcome::Ready);  // the settings dialog closed with OK
         return true;
     };
@@ -307,10 +307,10 @@ TEST_F(ComputerGame, PlayersChangedDuringThePumpAreNeverUsedAgain) {
     // Black's pending answer was not played on the new players' position.
     Board afterWhite = StartPosition();
     afterWhite[CellIndex(5, 3)] = afterWhite[CellIndex(4, 3)] = White;
-    EXPECT_EQ(Game->BoardBlock.Cells, afterWhite);
-    EXPECT_EQ(Game->HistoryIndex, 1);
+    EXPECT_EQ(Game->BoardBlock().Cells, afterWhite);
+    EXPECT_EQ(Game->HistoryIndex(), 1);
     EXPECT_EQ(Log().back(), "ScriptA StartGame 0");
-    EXPECT_FALSE(Game->BoardBlock.GameStopped);
+    EXPECT_FALSE(Game->BoardBlock().GameStopped);
 }
 
 TEST_F(ComputerGame, BoardClicksAreRefusedWhileComputersPlay) {
@@ -318,10 +318,10 @@ TEST_F(ComputerGame, BoardClicksAreRefusedWhileComputersPlay) {
     int refused = 0;
     View.OnPump = [&](int pump) {
         if (pump == 5) {
-            const int before = Game->HistoryIndex;
+            const int before = Game->HistoryIndex();
             View.Messages.clear();
             Game->FormClick(125, 125);
-            refused += Game->HistoryIndex == before && View.Messages.empty();
+            refused += Game->HistoryIndex() == before && View.Messages.empty();
         }
         return false;
     };

@@ -37,7 +37,7 @@ TEST_F(PersonGame, FirstMoveScoresFourToOneAndPassesTheTurn) {
     Click(5, 3);
     EXPECT_EQ(View.WhiteScore, "Белые: 4");
     EXPECT_EQ(View.BlackScore, "Чёрные: 1");
-    EXPECT_EQ(Game->BoardBlock.SideToMove, Black);
+    EXPECT_EQ(Game->BoardBlock().SideToMove, Black);
     // The new disc, the one pause of the move, the flip, the marker, a repaint.
     EXPECT_EQ(View.Events, (Texts{"DrawDisc 5 3", "Pause 400", "DrawDisc 4 3", "Marker", "DrawBoard"}));
     EXPECT_TRUE(View.Messages.empty());
@@ -50,8 +50,8 @@ TEST_F(PersonGame, IllegalClickChangesNothing) {
         View.Messages.clear();
         Click(3, 3);  // occupied
         Click(0, 0);  // closes no line
-        EXPECT_EQ(Game->BoardBlock.Cells, StartPosition());
-        EXPECT_EQ(Game->BoardBlock.SideToMove, White);
+        EXPECT_EQ(Game->BoardBlock().Cells, StartPosition());
+        EXPECT_EQ(Game->BoardBlock().SideToMove, White);
         EXPECT_EQ(View.MessageTexts(), messages ? (Texts{"Так ходить нельзя", "Так ходить нельзя"}) : Texts{});
     }
     EXPECT_EQ(View.Messages[0].Caption, "Ошибка");
@@ -73,7 +73,7 @@ TEST_F(PersonGame, ClickPixelsMapToSquares) {
         Game->SetInitialPosition();
         View.Messages.clear();
         Game->FormClick(c.X, c.Y);
-        EXPECT_EQ(Game->BoardBlock.Cells[CellIndex(5, 3)] == White, c.Plays) << c.X << "," << c.Y;
+        EXPECT_EQ(Game->BoardBlock().Cells[CellIndex(5, 3)] == White, c.Plays) << c.X << "," << c.Y;
         if (!c.Plays && c.X != 300) {
             EXPECT_TRUE(View.Messages.empty()) << c.X << "," << c.Y;
         }
@@ -89,17 +89,17 @@ TEST_F(PersonGame, PassNoticeAndEarlyEnd) {
     Click(0, 2);
     EXPECT_EQ(View.MessageTexts(), (Texts{"У игрока 2 нет доступных ходов, игрок 1 ходит снова"}));
     EXPECT_EQ(View.Messages[0].Caption, "Информация");
-    EXPECT_EQ(Game->BoardBlock.SideToMove, White);
+    EXPECT_EQ(Game->BoardBlock().SideToMove, White);
     Click(2, 2);
     EXPECT_EQ(View.MessageTexts().back(), "Белые победили со счётом 6:0");
-    EXPECT_TRUE(Game->BoardBlock.GameStopped);
-    EXPECT_EQ(Game->Players[0], nullptr);
+    EXPECT_TRUE(Game->BoardBlock().GameStopped);
+    EXPECT_EQ(Game->Players()[0], nullptr);
 
     Statistics statistics;
     ReadStatistics(Folder, statistics);
     EXPECT_EQ(statistics.WhiteWinsHuman, 1u);
     EXPECT_EQ(statistics.WhiteRecordWhite, 6u);
-    EXPECT_EQ(statistics.LastBoard, Game->BoardBlock.Cells);
+    EXPECT_EQ(statistics.LastBoard, Game->BoardBlock().Cells);
 
     // A stopped game answers clicks with the "Новая игра" notice.
     Click(5, 5);
@@ -115,11 +115,11 @@ TEST_F(PersonGame, NewGameStartedWhileTheResultIsShownKeepsItsPlayers) {
     View.OnMessage = [&] { Game->N4Click(); };
     Click(2, 2);
     EXPECT_EQ(View.MessageTexts().back(), "Вы действительно начать новую игру?");
-    EXPECT_FALSE(Game->BoardBlock.GameStopped);
-    ASSERT_TRUE(Game->Players[0] && Game->Players[1]);
-    EXPECT_EQ(Game->BoardBlock.Cells, StartPosition());
+    EXPECT_FALSE(Game->BoardBlock().GameStopped);
+    ASSERT_TRUE(Game->Players()[0] && Game->Players()[1]);
+    EXPECT_EQ(Game->BoardBlock().Cells, StartPosition());
     Click(5, 3);
-    EXPECT_EQ(Game->HistoryIndex, 1);
+    EXPECT_EQ(Game->HistoryIndex(), 1);
 }
 
 TEST_F(PersonGame, ResultTexts) {
@@ -142,10 +142,10 @@ TEST_F(PersonGame, ResultTexts) {
             board[size_t(i)] = White;
         for (int i = 0; i < c.Black; ++i)
             board[size_t(63 - i)] = Black;
-        Game->BoardBlock.Cells = board;
+        TControllerTestAccess::Block(*Game).Cells = board;
         EXPECT_EQ(Game->CheckGameEnd(c.Force), c.Ends);
         EXPECT_EQ(View.MessageTexts(), c.Text ? Texts{c.Text} : Texts{});
-        EXPECT_EQ(bool(Game->BoardBlock.GameStopped), c.Ends);
+        EXPECT_EQ(bool(Game->BoardBlock().GameStopped), c.Ends);
     }
     Statistics statistics;
     ReadStatistics(Folder, statistics);
@@ -157,7 +157,7 @@ TEST_F(PersonGame, ResultTexts) {
     View.Toggles[ViewToggle::Messages] = false;
     Game->ResetGame();
     View.Messages.clear();
-    Game->BoardBlock.Cells.fill(Black);
+    TControllerTestAccess::Block(*Game).Cells.fill(Black);
     EXPECT_TRUE(Game->CheckGameEnd(false));
     EXPECT_TRUE(View.Messages.empty());
     ReadStatistics(Folder, statistics);
@@ -179,13 +179,13 @@ TEST_F(PersonGame, FullGamesByClicks) {
         ASSERT_EQ(Game->StartNewGame(false), GameOutcome::Ready);
         View.Messages.clear();
         int moves = 0;
-        while (!Game->BoardBlock.GameStopped) {
+        while (!Game->BoardBlock().GameStopped) {
             int rows[64], columns[64];
             const int n = ListLegalMoves(*Game->SideToMovePlayer(), rows, columns, true);
             ASSERT_GT(n, 0);
             const int pick = moves * c.K % n;
             Click(rows[pick], columns[pick]);
-            ASSERT_EQ(Game->HistoryIndex, ++moves);
+            ASSERT_EQ(Game->HistoryIndex(), ++moves);
         }
         const Texts messages = View.MessageTexts();
         ASSERT_EQ(int(messages.size()), c.Passes + 1) << c.K;
@@ -193,7 +193,7 @@ TEST_F(PersonGame, FullGamesByClicks) {
             EXPECT_NE(messages[size_t(i)].find(" ходит снова"), std::string::npos) << messages[size_t(i)];
         EXPECT_EQ(messages.back(), c.Result);
         EXPECT_EQ(moves, 60);
-        EXPECT_EQ(Game->HistoryLines.size(), 62u);
+        EXPECT_EQ(Game->HistoryLines().size(), 62u);
     }
     Statistics statistics;
     ReadStatistics(Folder, statistics);
@@ -210,22 +210,22 @@ TEST_F(PersonGame, NewGameAsksOnlyWhileAGameRuns) {
     Game->N4Click();
     EXPECT_EQ(View.Messages.back().Text, "Вы действительно начать новую игру?");
     EXPECT_EQ(View.Messages.back().Buttons, MessageButtons::YesNo);
-    EXPECT_EQ(Game->HistoryIndex, 1);
+    EXPECT_EQ(Game->HistoryIndex(), 1);
     Game->N4Click();  // Yes
-    EXPECT_EQ(Game->HistoryIndex, 0);
-    EXPECT_EQ(Game->BoardBlock.Cells, StartPosition());
+    EXPECT_EQ(Game->HistoryIndex(), 0);
+    EXPECT_EQ(Game->BoardBlock().Cells, StartPosition());
 
     Game->ReleasePlayers();
     View.Messages.clear();
     Game->N4Click();
     EXPECT_TRUE(View.Messages.empty());
-    EXPECT_FALSE(Game->BoardBlock.GameStopped);
+    EXPECT_FALSE(Game->BoardBlock().GameStopped);
 }
 
 TEST_F(PersonGame, HintsShowTheLegalSquaresOfTheSideToMove) {
     View.Toggles[ViewToggle::Hints] = true;
     Click(5, 3);
-    const Board& hints = Game->BoardBlock.HintOverlay;
+    const Board& hints = Game->BoardBlock().HintOverlay;
     for (int i = 0; i < 64; ++i) {
         const bool legal = i == CellIndex(3, 2) || i == CellIndex(5, 2) || i == CellIndex(5, 4);
         EXPECT_EQ(hints[size_t(i)], legal ? Black : Empty) << i;
@@ -233,7 +233,7 @@ TEST_F(PersonGame, HintsShowTheLegalSquaresOfTheSideToMove) {
     // After the game ended there are no players and no hints to compute.
     Game->ReleasePlayers();
     Game->ComputeHints();
-    EXPECT_EQ(Game->BoardBlock.HintOverlay, EmptyBoard());
+    EXPECT_EQ(Game->BoardBlock().HintOverlay, EmptyBoard());
 }
 
 class FirstStart : public GameFixture {};
@@ -246,13 +246,13 @@ TEST_F(FirstStart, WritesDefaultsAndRunsTheDialogWhenTheDefaultLibraryIsMissing)
     EXPECT_EQ(Game->StartUp(), GameOutcome::Restarted);
     EXPECT_EQ(View.PlayerDialogs, 1);
     EXPECT_FALSE(View.Terminating);
-    ASSERT_TRUE(Game->Players[0] && Game->Players[1]);
-    EXPECT_TRUE(Game->Players[0]->IsHuman && Game->Players[1]->IsHuman);
-    EXPECT_FALSE(Game->BoardBlock.GameStopped);
+    ASSERT_TRUE(Game->Players()[0] && Game->Players()[1]);
+    EXPECT_TRUE(Game->Players()[0]->IsHuman && Game->Players()[1]->IsHuman);
+    EXPECT_FALSE(Game->BoardBlock().GameStopped);
 
     // The fallback wrote the defaults before the dialog replaced them.
-    Game->BoardBlock.Player1IsHuman = 1;
-    Game->BoardBlock.Player2IsHuman = 0;
+    TControllerTestAccess::Block(*Game).Player1IsHuman = 1;
+    TControllerTestAccess::Block(*Game).Player2IsHuman = 0;
     View.OnPlayerDialog = nullptr;
     std::filesystem::remove(Folder + "sv.dat");
     EXPECT_EQ(Game->StartNewGame(false), GameOutcome::Ending);
@@ -260,8 +260,8 @@ TEST_F(FirstStart, WritesDefaultsAndRunsTheDialogWhenTheDefaultLibraryIsMissing)
     ASSERT_EQ(bytes.size(), 1067u);
     EXPECT_EQ(std::vector<unsigned char>(bytes.begin(), bytes.begin() + 7),
               (std::vector<unsigned char>{1, 0, 0, 0, 0, 1, 1}));
-    EXPECT_EQ(Game->Settings.LibraryPath[1], Folder + "Alg" + SharedLibrarySuffix);
-    EXPECT_EQ(Game->Settings.MoveDelay, 400);
+    EXPECT_EQ(Game->Settings().LibraryPath[1], Folder + "Alg" + SharedLibrarySuffix);
+    EXPECT_EQ(Game->Settings().MoveDelay, 400);
     EXPECT_TRUE(View.Terminating);  // the dialog was cancelled this time
 }
 

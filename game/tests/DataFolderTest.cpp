@@ -5,6 +5,7 @@
 
 #include "game/platform/DataFolder.h"
 #include "game/platform/ProgramFolder.h"
+#include "game/tests/ControllerTestAccess.h"
 #include "game/tests/GameFixture.h"
 #include "storage/SettingsFile.h"
 #include "storage/StatisticsFile.h"
@@ -117,7 +118,7 @@ protected:
 TEST_F(DataFolderGame, AWritableProgramFolderKeepsTheFilesBesideTheProgram) {
     Game = std::make_unique<TGameController>(View, Program);
     View.Controller = Game.get();
-    EXPECT_EQ(Game->DataFolder, Program);
+    EXPECT_EQ(Game->DataFolder(), Program);
     EXPECT_TRUE(NamesIn(Program).empty());  // the trial file is gone again
     EXPECT_TRUE(Game->SaveSettingsNow());
     EXPECT_EQ(NamesIn(Program), std::vector<std::string>{"sv.dat"});
@@ -169,11 +170,11 @@ TEST_F(DataFolderGame, AReadOnlyProgramFolderSendsTheFilesToTheUserDataFolder) {
     AsUnprivilegedUser([&] {
         Game = std::make_unique<TGameController>(View, Program);
         View.Controller = Game.get();
-        EXPECT_EQ(Game->DataFolder, data);
+        EXPECT_EQ(Game->DataFolder(), data);
         // The first start: default settings written to the data folder,
         // naming the plug-in beside the program, which binds.
         ASSERT_EQ(Game->StartUp(), GameOutcome::Ready);
-        ASSERT_TRUE(Game->Players[1] && !Game->Players[1]->IsHuman);
+        ASSERT_TRUE(Game->Players()[1] && !Game->Players()[1]->IsHuman);
         const std::vector<char> settings = BytesOf(data + "sv.dat");
         ASSERT_EQ(settings.size(), std::size_t(SettingsFileSize));
         EXPECT_EQ(std::string(settings.data() + 523), DefaultPluginPath(Program));
@@ -181,18 +182,17 @@ TEST_F(DataFolderGame, AReadOnlyProgramFolderSendsTheFilesToTheUserDataFolder) {
         // A finished game is counted there; reading and clearing find it there.
         Game->CheckGameEnd(true);
         EXPECT_EQ(BytesOf(data + "stat.dat").size(), std::size_t(StatisticsFileSize));
-        Game->Statistics = {};
-        Game->ReadStatisticsNow();
-        EXPECT_EQ(Game->Statistics.Draws, 1u);
+        Game->ReadStatisticsNow();  // a file it cannot find resets the count
+        EXPECT_EQ(Game->Statistics().Draws, 1u);
         Game->ResetStatisticsNow();
         EXPECT_FALSE(std::filesystem::exists(data + "stat.dat"));
 
         // The settings written at the close are read at the next start.
-        Game->Settings.MoveDelay = 1234;
+        TControllerTestAccess::Settings(*Game).MoveDelay = 1234;
         EXPECT_TRUE(Game->SaveSettingsNow());
-        Game->Settings.MoveDelay = 0;
+        TControllerTestAccess::Settings(*Game).MoveDelay = 0;
         EXPECT_TRUE(Game->ReadSettingsNow());
-        EXPECT_EQ(Game->Settings.MoveDelay, 1234);
+        EXPECT_EQ(Game->Settings().MoveDelay, 1234);
         Game.reset();
     });
     EXPECT_EQ(NamesIn(Program), std::vector<std::string>{"Alg.so"});

@@ -28,14 +28,14 @@ protected:
 // answers the person's move with a legal move of its own.
 TEST_F(DefaultPlayer, TreescanAnswersThePersonOnTheFirstStart) {
     ASSERT_EQ(Game->StartUp(), GameOutcome::Ready);
-    ASSERT_TRUE(Game->Players[0] && Game->Players[1]);
-    ASSERT_FALSE(Game->Players[1]->IsHuman);
+    ASSERT_TRUE(Game->Players()[0] && Game->Players()[1]);
+    ASSERT_FALSE(Game->Players()[1]->IsHuman);
     EXPECT_EQ(View.Labels[Black], std::string("Игрок 2 - Компьютер. Библиотека: Alg") + SharedLibrarySuffix);
 
     Click(2, 4);
-    ASSERT_EQ(Game->HistoryIndex, 2);
-    const PositionRecord& before = Game->PositionHistory[1];
-    const PositionRecord& after = Game->PositionHistory[2];
+    ASSERT_EQ(Game->HistoryIndex(), 2);
+    const PositionRecord& before = Game->PositionHistory()[1];
+    const PositionRecord& after = Game->PositionHistory()[2];
     EXPECT_EQ(before.Side, Black);
     Board position = before.Cells;
     TMan black(Black, &position);
@@ -47,11 +47,11 @@ TEST_F(DefaultPlayer, TreescanAnswersThePersonOnTheFirstStart) {
         EXPECT_TRUE(IsLegalMove(black, square / 8, square % 8)) << "square " << square;
     }
     EXPECT_EQ(placed, 1);
-    EXPECT_EQ(Game->BoardBlock.SideToMove, White);
-    EXPECT_FALSE(Game->BoardBlock.GameStopped);
+    EXPECT_EQ(Game->BoardBlock().SideToMove, White);
+    EXPECT_FALSE(Game->BoardBlock().GameStopped);
 
     Game->ReleasePlayers();  // EndGame stops the search before the library goes
-    EXPECT_FALSE(Game->Players[1]);
+    EXPECT_FALSE(Game->Players()[1]);
 }
 
 }  // namespace

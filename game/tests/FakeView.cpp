@@ -25,13 +25,28 @@ MessageAnswer TFakeView::ShowMessage(const std::string& text, const std::string&
     return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
 }
 
-void TFakeView::PumpMessages() {
-    ++Pumps;
-    if (OnPump) {
-        auto command = OnPump;  // the command may replace OnPump
-        if (command(Pumps))
-            OnPump = nullptr;
+namespace {
+
+void RunHook(std::function<bool(int)>& hook, int number) {
+    if (hook) {
+        auto command = hook;  // the command may replace the hook
+        if (command(number))
+            hook = nullptr;
     }
+}
+
+}  // namespace
+
+void TFakeView::PumpMessages() { RunHook(OnPump, ++Pumps); }
+
+void TFakeView::WaitForCall(TPlayerCall& call) {
+    RunHook(OnWait, ++Waits);
+    call.Wait();
+}
+
+void TFakeView::Pause(int milliseconds) {
+    Events.push_back("Pause " + std::to_string(milliseconds));
+    RunHook(OnPause, ++Pauses);
 }
 
 bool TFakeView::RunPlayerDialog() {

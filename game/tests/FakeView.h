@@ -37,6 +37,12 @@ public:
     int Pumps = 0;
     // Runs inside the pump with its number (from 1); return true to run once only.
     std::function<bool(int)> OnPump;
+    // Run the same way while the game waits for a plug-in call (before the
+    // call is waited for) and inside the move pause, with their numbers.
+    int Waits = 0, Pauses = 0;
+    std::function<bool(int)> OnWait, OnPause;
+    // How often the game asked for its held commands to be run later.
+    int HeldScheduled = 0;
     // Runs once inside the next message box whose text is MessageCommandText,
     // as a command the user gives while the box is up.
     std::string MessageCommandText;
@@ -70,7 +76,9 @@ public:
     void ShowBusyCursor() override { BusyCursor = true; }
     void HideBusyCursor() override { BusyCursor = false; }
     void PumpMessages() override;
-    void Pause(int milliseconds) override { Events.push_back("Pause " + std::to_string(milliseconds)); }
+    void WaitForCall(TPlayerCall& call) override;
+    void Pause(int milliseconds) override;
+    void ScheduleHeldCommands() override { ++HeldScheduled; }
     bool RunPlayerDialog() override;
     void RequestTerminate() override { Terminating = true; }
     bool IsTerminating() const override { return Terminating; }

@@ -40,8 +40,8 @@ void GameFixture::Start(const PlayerSetup& white, const PlayerSetup& black, int 
 }
 
 void GameFixture::SetPosition(const Board& board, CellValue sideToMove) {
-    Game->BoardBlock.Cells = board;
-    Game->BoardBlock.SideToMove = sideToMove;
+    TControllerTestAccess::Block(*Game).Cells = board;
+    TControllerTestAccess::Block(*Game).SideToMove = sideToMove;
     ASSERT_EQ(Game->PlayersChanged(), GameOutcome::Ready);
 }
 

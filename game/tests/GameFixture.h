@@ -3,6 +3,7 @@
 // call log of the test plug-ins.
 
 #include "game/GameController.h"
+#include "game/tests/ControllerTestAccess.h"
 #include "game/tests/FakeView.h"
 
 #include <gtest/gtest.h>

@@ -29,7 +29,7 @@ TEST_F(Binding, CompletePlugInGetsInitBoardThenStartGameAndEndGameLast) {
     {
         TComp computer(Black, SCRIPT_A_PATH, &Cells, White);
         EXPECT_TRUE(computer.IsBound());
-        EXPECT_NE(computer.OpponentMoveFn, nullptr);
+        EXPECT_TRUE(computer.HasOpponentMove());
         EXPECT_EQ(computer.Label, std::string("Игрок 2 - Компьютер. Библиотека: ScriptA") + SharedLibrarySuffix);
         EXPECT_EQ(Log(), (Lines{"ScriptA InitBoard 0", "ScriptA StartGame 1"}));
     }
@@ -39,7 +39,7 @@ TEST_F(Binding, CompletePlugInGetsInitBoardThenStartGameAndEndGameLast) {
 TEST_F(Binding, LibraryWithOnlyTheRequiredExportsBinds) {
     TComp computer(White, MINIMAL_PATH, &Cells, White);
     EXPECT_TRUE(computer.IsBound());
-    EXPECT_EQ(computer.OpponentMoveFn, nullptr);
+    EXPECT_FALSE(computer.HasOpponentMove());
     EXPECT_EQ(Log(), (Lines{"Minimal InitBoard 1"}));
 }
 
@@ -47,8 +47,7 @@ TEST_F(Binding, MissingInitBoardFailsButEndGameIsStillCalled) {
     {
         TComp computer(Black, NO_INIT_PATH, &Cells, White);
         EXPECT_FALSE(computer.IsBound());
-        EXPECT_EQ(computer.ComputerMoveFn, nullptr);
-        EXPECT_EQ(computer.OpponentMoveFn, nullptr);
+        EXPECT_FALSE(computer.HasOpponentMove());
         EXPECT_TRUE(Log().empty());
     }
     EXPECT_EQ(Log(), (Lines{"NoInit EndGame"}));
@@ -57,7 +56,7 @@ TEST_F(Binding, MissingInitBoardFailsButEndGameIsStillCalled) {
 TEST_F(Binding, MissingLibraryFails) {
     TComp computer(Black, Folder + "Alg.so", &Cells, White);
     EXPECT_FALSE(computer.IsBound());
-    EXPECT_FALSE(computer.LibraryHandle.IsLoaded());
+    EXPECT_FALSE(computer.IsLoaded());
 }
 
 TEST_F(Binding, PlayMoveTellsAComputerOpponentBeforeTheBoardChanges) {

@@ -17,11 +17,11 @@ protected:
     // Every move of the history, both sides, was legal in the position
     // before it; the last position has no move left for either side.
     void ExpectLegalGame() const {
-        ASSERT_TRUE(Game->BoardBlock.GameStopped);
-        ASSERT_GT(Game->HistoryIndex, 0);
-        for (int i = 0; i < Game->HistoryIndex; ++i) {
-            const Board& before = Game->PositionHistory[size_t(i)].Cells;
-            const Board& after = Game->PositionHistory[size_t(i) + 1].Cells;
+        ASSERT_TRUE(Game->BoardBlock().GameStopped);
+        ASSERT_GT(Game->HistoryIndex(), 0);
+        for (int i = 0; i < Game->HistoryIndex(); ++i) {
+            const Board& before = Game->PositionHistory()[size_t(i)].Cells;
+            const Board& after = Game->PositionHistory()[size_t(i) + 1].Cells;
             int placed = 0;
             for (int row = 0; row < 8; ++row)
                 for (int column = 0; column < 8; ++column) {
@@ -33,7 +33,7 @@ protected:
                 }
             EXPECT_EQ(placed, 1) << "move " << i + 1;
         }
-        const Board& last = Game->BoardBlock.Cells;
+        const Board& last = Game->BoardBlock().Cells;
         EXPECT_EQ(CountLegalMoves(last, White) + CountLegalMoves(last, Black), 0);
     }
 };

@@ -16,10 +16,10 @@ class StartUp : public GameFixture {};
 
 TEST_F(StartUp, ACommandLineGameThatCannotBeReadLeavesTheNewGame) {
     WriteSettings(Person, Person);
-    Game->CommandLineGame = Folder + "missing file.rvr";
+    Game->SetCommandLineGame(Folder + "missing file.rvr");
     EXPECT_EQ(Game->StartUp(), GameOutcome::Ready);
     EXPECT_EQ(View.MessageTexts(), Lines{"Не удалось загрузить игру"});
-    EXPECT_EQ(Game->BoardBlock.Cells, StartPosition());
+    EXPECT_EQ(Game->BoardBlock().Cells, StartPosition());
     EXPECT_EQ(View.Events.back(), "DrawBoard");
 }
 
@@ -37,13 +37,13 @@ TEST_F(StartUp, TheCommandLineGameOpensOnceAlsoAfterARestart) {
     };
     View.Messages.clear();
     View.Events.clear();
-    Game->CommandLineGame = path;
+    Game->SetCommandLineGame(path);
     EXPECT_EQ(Game->StartUp(), GameOutcome::Restarted);
     EXPECT_EQ(View.PlayerDialogs, 1);
     EXPECT_EQ(View.EventsStartingWith("ApplyColours").size(), 1u);
     EXPECT_TRUE(View.Messages.empty());
-    EXPECT_EQ(Game->HistoryIndex, 1);  // the saved game, loaded by the restart
-    EXPECT_EQ(Game->BoardBlock.SideToMove, Black);
+    EXPECT_EQ(Game->HistoryIndex(), 1);  // the saved game, loaded by the restart
+    EXPECT_EQ(Game->BoardBlock().SideToMove, Black);
 }
 
 TEST_F(StartUp, CloseQuestionOnlyForAGameWithMoves) {
@@ -91,7 +91,7 @@ TEST_F(Pointer, VisualisationHighlightsEmptySquaresAndPicksTheCursor) {
         MoveTo(step.Row, step.Column);
         EXPECT_EQ(View.Events, step.Drawn) << step.Row << "," << step.Column;
         EXPECT_EQ(View.Cursor, step.Cursor) << step.Row << "," << step.Column;
-        EXPECT_EQ(Game->HoverRow, step.HoverRow);
+        EXPECT_EQ(TControllerTestAccess::HoverRow(*Game), step.HoverRow);
     }
     Click(5, 3);
     MoveTo(5, 2);
@@ -112,12 +112,12 @@ TEST_F(Pointer, NoPlayersMeansNoLegalSquare) {
     // A failed re-creation of the players, then Cancel, leaves a running
     // game without players.
     Game->ReleasePlayers();
-    Game->BoardBlock.GameStopped = 0;
+    TControllerTestAccess::Block(*Game).GameStopped = 0;
     EXPECT_FALSE(Game->IsLegalForSideToMove(5, 3));
     View.Cursor = BoardCursor::NoEntry;
     MoveTo(5, 3);
     EXPECT_EQ(View.Cursor, BoardCursor::Arrow);
-    Game->BoardBlock.GameStopped = 1;  // no game: the pointer changes nothing
+    TControllerTestAccess::Block(*Game).GameStopped = 1;  // no game: the pointer changes nothing
     View.Cursor = BoardCursor::NoEntry;
     MoveTo(5, 3);
     EXPECT_EQ(View.Cursor, BoardCursor::NoEntry);

@@ -44,8 +44,8 @@ protected:
             return int(QDialog::Rejected);
         };
         // Two persons, so that nothing waits for a plug-in.
-        Window->Game().BoardBlock.Player1IsHuman = 1;
-        Window->Game().BoardBlock.Player2IsHuman = 1;
+        TGameController& game = Window->Game();
+        game.ChangeSettings({true, true, game.BoardBlock().SaveWindowState != 0, game.Settings()});
         ASSERT_TRUE(Window->Game().SaveSettingsNow());
         Window->show();
         QApplication::setActiveWindow(Window.get());
@@ -90,17 +90,17 @@ TEST_F(Commands, EveryShortcutReachesItsCommandWithThePanelHidden) {
 
     QTest::mouseClick(&Window->BoardArea(), Qt::LeftButton, {}, QPoint(325, 225));
     QTest::mouseClick(&Window->BoardArea(), Qt::LeftButton, {}, QPoint(325, 175));
-    ASSERT_EQ(game.HistoryIndex, 2);
+    ASSERT_EQ(game.HistoryIndex(), 2);
     Key(Qt::Key_F6);
-    EXPECT_EQ(game.HistoryIndex, 1);
+    EXPECT_EQ(game.HistoryIndex(), 1);
     Key(Qt::Key_F7);
-    EXPECT_EQ(game.HistoryIndex, 2);
+    EXPECT_EQ(game.HistoryIndex(), 2);
     Key(Qt::Key_F6);
     Key(Qt::Key_F8);  // answered No
     EXPECT_EQ(Messages.back(), "Вы действительно хотите начать с этой позиции?");
     Key(Qt::Key_F9);
-    EXPECT_EQ(game.HistoryIndex, 2);
-    EXPECT_FALSE(game.BoardBlock.ViewingHistory);
+    EXPECT_EQ(game.HistoryIndex(), 2);
+    EXPECT_FALSE(game.BoardBlock().ViewingHistory);
 
     const struct {
         int Key;
@@ -118,7 +118,7 @@ TEST_F(Commands, EveryShortcutReachesItsCommandWithThePanelHidden) {
     Messages.clear();
     Key(Qt::Key_N, Qt::ControlModifier);  // a game runs: asked, answered No
     EXPECT_EQ(Messages, Lines{"Вы действительно начать новую игру?"});
-    EXPECT_EQ(game.HistoryIndex, 2);
+    EXPECT_EQ(game.HistoryIndex(), 2);
     Messages.clear();
     Key(Qt::Key_X, Qt::ControlModifier);  // the close question, answered No: closes
     EXPECT_EQ(Messages, Lines{"Хотите сохранить игру, чтобы потом продолжить её?"});

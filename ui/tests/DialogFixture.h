@@ -2,6 +2,7 @@
 // The dialogs' tests: a controller on a temporary program folder, a fake
 // window, and a messenger whose hooks answer every box and chooser.
 #include "game/GameController.h"
+#include "game/tests/ControllerTestAccess.h"
 #include "game/tests/FakeView.h"
 #include "storage/SettingsFile.h"
 #include "ui/ColourTarget.h"
@@ -34,7 +35,7 @@ public:
     std::uint32_t AppliedHistoryPanelColour() const override { return HistoryPanel; }
     void ApplyColours() override {
         ++Applies;
-        AppliedBoard = Game->Settings.BoardColour;
+        AppliedBoard = Game->Settings().BoardColour;
     }
 };
 

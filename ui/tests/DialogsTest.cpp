@@ -25,7 +25,7 @@ using PlayerDialog = DialogFixture;
 
 TEST_F(PlayerDialog, OpeningFillsBothSidesFromTheFileAndTheLibraries) {
     WriteSettings(false, SCRIPT_A_PATH, false, SCRIPT_B_PATH, 250);
-    Game->Settings.BoardColour = 0x00ABCDEF;
+    TControllerTestAccess::Settings(*Game).BoardColour = 0x00ABCDEF;
     auto dialog = OpenPlayers();
     EXPECT_TRUE(Messages.empty());
     EXPECT_EQ(Child<QLineEdit>(*dialog, "ES")->text().toStdString(), "250");
@@ -44,7 +44,7 @@ TEST_F(PlayerDialog, OpeningFillsBothSidesFromTheFileAndTheLibraries) {
     EXPECT_EQ(dialog->SwatchColour(1), Colours.FreeSpace);
     EXPECT_EQ(dialog->SwatchColour(2), Colours.HistoryPanel);
     EXPECT_EQ(dialog->SwatchColour(3), 0x00ABCDEFu);
-    EXPECT_EQ(Game->Settings.BoardColour, 0x00123456u);
+    EXPECT_EQ(Game->Settings().BoardColour, 0x00123456u);
 }
 
 TEST_F(PlayerDialog, OpeningWithoutTheStoredLibraryShowsTwoPersons) {
@@ -113,19 +113,19 @@ TEST_F(PlayerDialog, SaveChecksComeInOrderAndRefuseBeforeAnythingChanges) {
             EXPECT_EQ(MessageTexts(), std::vector<std::string>{test.Refusal});
             EXPECT_NE(dialog->result(), QDialog::Accepted);
             EXPECT_EQ(Colours.Applies, 0);
-            EXPECT_EQ(Game->Settings.MoveDelay, 400);
-            EXPECT_EQ(Game->BoardBlock.Player1IsHuman, 1);
+            EXPECT_EQ(Game->Settings().MoveDelay, 400);
+            EXPECT_EQ(Game->BoardBlock().Player1IsHuman, 1);
             EXPECT_EQ(FileBytes(Folder + "sv.dat"), fileBefore);
             continue;
         }
         EXPECT_TRUE(Messages.empty());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(Colours.Applies, 1);
-        EXPECT_EQ(Game->BoardBlock.Player1IsHuman, !test.ComputerOne);
-        EXPECT_EQ(Game->BoardBlock.Player2IsHuman, !test.ComputerTwo);
-        EXPECT_EQ(Game->Settings.LibraryPath[0], test.ComputerOne ? test.PathOne : "");
-        EXPECT_EQ(Game->Settings.LibraryPath[1], test.ComputerTwo ? test.PathTwo : "");
-        EXPECT_EQ(Game->Settings.MoveDelay, 1500);
+        EXPECT_EQ(Game->BoardBlock().Player1IsHuman, !test.ComputerOne);
+        EXPECT_EQ(Game->BoardBlock().Player2IsHuman, !test.ComputerTwo);
+        EXPECT_EQ(Game->Settings().LibraryPath[0], test.ComputerOne ? test.PathOne : "");
+        EXPECT_EQ(Game->Settings().LibraryPath[1], test.ComputerTwo ? test.PathTwo : "");
+        EXPECT_EQ(Game->Settings().MoveDelay, 1500);
         const std::string file = FileBytes(Folder + "sv.dat");
         ASSERT_EQ(file.size(), std::size_t(SettingsFileSize));
         EXPECT_EQ(file.substr(7, test.PathOne.size() + 1),
@@ -217,8 +217,8 @@ TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
 TEST_F(PlayerDialog, ClearThenCancelLeavesRecordAndFileUntouched) {
     WriteSettings(false, SCRIPT_A_PATH, true, "", 1234);
     auto dialog = OpenPlayers();
-    const Settings record = Game->Settings;
-    const BoardBlock block = Game->BoardBlock;
+    const Settings record = Game->Settings();
+    const BoardBlock block = Game->BoardBlock();
     const std::string file = FileBytes(Folder + "sv.dat");
 
     Answers = {MessageAnswer::No};
@@ -242,12 +242,12 @@ TEST_F(PlayerDialog, ClearThenCancelLeavesRecordAndFileUntouched) {
 
     Child<QPushButton>(*dialog, "CB")->click();
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(Game->Settings.LibraryPath, record.LibraryPath);
-    EXPECT_EQ(Game->Settings.MoveDelay, 1234);
-    EXPECT_EQ(Game->Settings.BoardColour, record.BoardColour);
-    EXPECT_EQ(Game->Settings.FreeSpaceColour, record.FreeSpaceColour);
-    EXPECT_EQ(Game->BoardBlock.Player1IsHuman, block.Player1IsHuman);
-    EXPECT_EQ(Game->BoardBlock.Player2IsHuman, block.Player2IsHuman);
+    EXPECT_EQ(Game->Settings().LibraryPath, record.LibraryPath);
+    EXPECT_EQ(Game->Settings().MoveDelay, 1234);
+    EXPECT_EQ(Game->Settings().BoardColour, record.BoardColour);
+    EXPECT_EQ(Game->Settings().FreeSpaceColour, record.FreeSpaceColour);
+    EXPECT_EQ(Game->BoardBlock().Player1IsHuman, block.Player1IsHuman);
+    EXPECT_EQ(Game->BoardBlock().Player2IsHuman, block.Player2IsHuman);
     EXPECT_EQ(Colours.Applies, 0);
     EXPECT_EQ(FileBytes(Folder + "sv.dat"), file);
 }
@@ -276,19 +276,19 @@ TEST_F(PlayerDialog, SwatchFramesFollowTheMouseAndColoursWaitForSave) {
     for (const char* frame : {"P1", "P2", "P3", "P4", "P5", "P6"})
         EXPECT_EQ(FrameColour(*dialog, frame), QColor(Qt::black)) << frame;
 
-    const std::uint32_t before = Game->Settings.BoardColour;
+    const std::uint32_t before = Game->Settings().BoardColour;
     ChosenColour = QColor(1, 2, 3);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);
     QApplication::sendEvent(Child<QWidget>(*dialog, "S3"), &press);
     EXPECT_EQ(dialog->SwatchColour(3), 0x00030201u);
-    EXPECT_EQ(Game->Settings.BoardColour, before);
+    EXPECT_EQ(Game->Settings().BoardColour, before);
     ChosenColour = std::nullopt;  // cancelled: nothing changes
     QApplication::sendEvent(Child<QWidget>(*dialog, "S3"), &press);
     EXPECT_EQ(dialog->SwatchColour(3), 0x00030201u);
 
     dialog->SBClick();
-    EXPECT_EQ(Game->Settings.BoardColour, 0x00030201u);
+    EXPECT_EQ(Game->Settings().BoardColour, 0x00030201u);
     EXPECT_EQ(Colours.AppliedBoard, 0x00030201u);
 }
 

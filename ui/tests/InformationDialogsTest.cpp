@@ -21,7 +21,7 @@ using StatisticsDialog = DialogFixture;
 TEST_F(StatisticsDialog, NoFileReadsAsZerosAndAnEmptyBoard) {
     TAssets assets;
     TSTF dialog(nullptr, *Game, Messenger, assets);
-    Game->Settings.BoardColour = 0x000000FF;  // red: the colour now, not the game's
+    TControllerTestAccess::Settings(*Game).BoardColour = 0x000000FF;  // red: the colour now, not the game's
     dialog.FormShow();
     const std::pair<const char*, const char*> texts[] = {
         {"L1", "Белые победили (0:0)"}, {"L2", "Чёрные победили (0:0)"}, {"L3", "Человек: 0"},

@@ -3,6 +3,7 @@
 // window's messenger.
 
 #include "game/BoardGeometry.h"
+#include "game/platform/SharedLibrary.h"
 #include "storage/SettingsFile.h"
 #include "ui/BoardArea.h"
 #include "ui/HistoryPanel.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -153,7 +155,7 @@ TEST_F(MainWindow, ClicksReachTheBoardOnlyInsideItsOutline) {
         ClickAt(c.X, c.Y);
         EXPECT_EQ(Messages, c.Reaches ? Lines{"Так ходить нельзя"} : Lines{}) << c.X << "," << c.Y;
     }
-    EXPECT_EQ(Game().HistoryIndex, 0);
+    EXPECT_EQ(Game().HistoryIndex(), 0);
 }
 
 TEST_F(MainWindow, PersonAgainstPersonOpeningShowsScoreHistoryAndDiscs) {
@@ -184,11 +186,11 @@ TEST_F(MainWindow, HistoryCommandsStopAtTheirBoundsAndTheListFollows) {
     const TCommands& commands = Window->Commands();
     for (int i = 0; i < 5; ++i)
         commands.N18->trigger();  // one move back, four times and once more
-    EXPECT_EQ(Game().HistoryIndex, 0);
+    EXPECT_EQ(Game().HistoryIndex(), 0);
     EXPECT_EQ(ListRow(), 0);
-    EXPECT_EQ(Game().BoardBlock.Cells, StartPosition());
+    EXPECT_EQ(Game().BoardBlock().Cells, StartPosition());
     commands.N19->trigger();
-    EXPECT_EQ(Game().HistoryIndex, 1);
+    EXPECT_EQ(Game().HistoryIndex(), 1);
     EXPECT_EQ(ListRow(), 1);
     // A line picked in the list shows its position.
     THistoryList& list = *Window->HistoryPanel().List();
@@ -196,14 +198,14 @@ TEST_F(MainWindow, HistoryCommandsStopAtTheirBoundsAndTheListFollows) {
     QMouseEvent press(QEvent::MouseButtonPress, line.center(), list.viewport()->mapToGlobal(line.center()),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &press);
-    EXPECT_EQ(Game().HistoryIndex, 2);
+    EXPECT_EQ(Game().HistoryIndex(), 2);
     EXPECT_EQ(ListRow(), 2);
     commands.N21->trigger();  // back to the last position
-    EXPECT_EQ(Game().HistoryIndex, 3);
+    EXPECT_EQ(Game().HistoryIndex(), 3);
     EXPECT_EQ(ListRow(), 4);
-    EXPECT_FALSE(Game().BoardBlock.ViewingHistory);
+    EXPECT_FALSE(Game().BoardBlock().ViewingHistory);
     commands.N19->trigger();  // already there
-    EXPECT_EQ(Game().HistoryIndex, 3);
+    EXPECT_EQ(Game().HistoryIndex(), 3);
 }
 
 TEST_F(MainWindow, ContinuingFromASelectedMoveAsksFirst) {
@@ -219,9 +221,9 @@ TEST_F(MainWindow, ContinuingFromASelectedMoveAsksFirst) {
     commands.N20->trigger();
     EXPECT_EQ(ListLines(), (Lines{"Начало игры", "1. Белые ... D:6", "Текущий ход"}));
     EXPECT_EQ(ListRow(), 1);
-    EXPECT_FALSE(Game().BoardBlock.ViewingHistory);
+    EXPECT_FALSE(Game().BoardBlock().ViewingHistory);
     Click(5, 2);  // play goes on from there
-    EXPECT_EQ(Game().HistoryIndex, 2);
+    EXPECT_EQ(Game().HistoryIndex(), 2);
 }
 
 TEST_F(MainWindow, CloseQuestionKeepsTheWindowUnlessTheGameIsSavedOrDropped) {
@@ -256,7 +258,7 @@ TEST_F(MainWindow, CloseQuestionKeepsTheWindowUnlessTheGameIsSavedOrDropped) {
 TEST_F(MainWindow, FirstStartWithoutTheDefaultLibraryGoesThroughThePlayerDialog) {
     // No "sv.dat" and no plug-in beside the program: player 2 cannot be bound.
     OnDialog = [this] {
-        Game().BoardBlock.Player2IsHuman = 1;
+        Game().ChangeSettings({true, true, Game().BoardBlock().SaveWindowState != 0, Game().Settings()});
         EXPECT_TRUE(Game().SaveSettingsNow());
         return int(QDialog::Accepted);
     };
@@ -268,7 +270,7 @@ TEST_F(MainWindow, FirstStartWithoutTheDefaultLibraryGoesThroughThePlayerDialog)
     // The restart applied the colours: the window's background around the board.
     EXPECT_EQ(Window->BoardArea().PixelAt(10, 300), ResolveColour(0x80000018, QApplication::palette()));
     Click(5, 3);
-    EXPECT_EQ(Game().HistoryIndex, 1);
+    EXPECT_EQ(Game().HistoryIndex(), 1);
 
     Window.reset();
     std::filesystem::remove(Folder + "sv.dat");
@@ -282,21 +284,86 @@ TEST_F(MainWindow, FirstStartWithoutTheDefaultLibraryGoesThroughThePlayerDialog)
 TEST_F(MainWindow, ComputersPlayAWholeGameWhileTheWindowAnswersItsEvents) {
     WriteSettings(false, SCRIPT_A_PATH, false, SCRIPT_B_PATH);
     ASSERT_EQ(Open(), GameOutcome::Ready);
-    EXPECT_TRUE(Game().BoardBlock.GameStopped);  // a computer as White waits for "Новая игра"
+    EXPECT_TRUE(Game().BoardBlock().GameStopped);  // a computer as White waits for "Новая игра"
     Answers = {};
     int shownAt = -1;
     // Posted before the game starts, handled by one of its message pumps.
-    QTimer::singleShot(0, Window.get(), [&] { shownAt = Game().HistoryIndex; });
+    QTimer::singleShot(0, Window.get(), [&] { shownAt = Game().HistoryIndex(); });
     Window->Commands().N4->trigger();
-    EXPECT_TRUE(Game().BoardBlock.GameStopped);  // the game ran to its end in that call
-    EXPECT_GT(Game().HistoryIndex, 50);
+    EXPECT_TRUE(Game().BoardBlock().GameStopped);  // the game ran to its end in that call
+    EXPECT_GT(Game().HistoryIndex(), 50);
     EXPECT_GE(shownAt, 0);
-    EXPECT_LT(shownAt, Game().HistoryIndex);
+    EXPECT_LT(shownAt, Game().HistoryIndex());
     ASSERT_FALSE(Messages.empty());
     EXPECT_EQ(Messages.back().rfind("Белые победили", 0) == 0 || Messages.back().rfind("Чёрные победили", 0) == 0 ||
                   Messages.back() == "Ничья",
               true);
-    EXPECT_EQ(int(ListLines().size()), Game().HistoryIndex + 2);
+    EXPECT_EQ(int(ListLines().size()), Game().HistoryIndex() + 2);
+}
+
+// A person against the gated test player, which holds its first move until
+// released; during is run by the window's event loop while it is held.
+class HeldMove : public MainWindow {
+protected:
+    void SetUp() override {
+        MainWindow::SetUp();
+        setenv("FLIPFIELD_TEST_GATE", "1", 1);
+    }
+    void TearDown() override { unsetenv("FLIPFIELD_TEST_GATE"); }
+
+    void ClickIntoAHeldMove(const std::function<void()>& during) {
+        const TSharedLibrary gate(GATED_B_PATH);  // the game's copy, loaded by now
+        const auto inside = gate.Find<bool (*)()>("TestIsInside");
+        const auto release = gate.Find<void (*)()>("TestRelease");
+        ASSERT_TRUE(inside && release);
+        bool held = false;
+        QTimer poll;
+        poll.setInterval(1);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (held || !inside())
+                return;
+            held = true;
+            during();
+            release();
+        });
+        poll.start();
+        Click(5, 3);
+        EXPECT_TRUE(held);
+    }
+};
+
+TEST_F(HeldMove, TheWindowAnswersAtOnceAndHoldsWhatWouldChangeTheGame) {
+    WriteSettings(true, {}, false, GATED_B_PATH);
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    TBoardArea& area = Window->BoardArea();
+    const QColor empty = area.PixelAt(SquareEdge(0) + 25, SquareEdge(0) + 25);
+    ClickIntoAHeldMove([&] {
+        const TCommands& commands = Window->Commands();
+        commands.N16->trigger();
+        EXPECT_FALSE(Window->HistoryPanel().isVisible());
+        // Hints drawn now show the host's position, not the plug-in's scribbles.
+        commands.N7->trigger();
+        EXPECT_EQ(area.PixelAt(SquareEdge(0) + 25, SquareEdge(0) + 25), empty);
+        commands.N4->trigger();
+        EXPECT_TRUE(Messages.empty());
+    });
+    // The held "Новая игра" ran once the answer was in, and dropped it.
+    EXPECT_EQ(Messages, Lines{"Вы действительно начать новую игру?"});
+    EXPECT_EQ(Game().HistoryIndex(), 0);
+}
+
+TEST_F(HeldMove, ClosingAsksAtOnceAndTheAnswerIsNeitherPlayedNorShown) {
+    WriteSettings(true, {}, false, GATED_B_PATH);
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    ClickIntoAHeldMove([&] {
+        Answers = {MessageAnswer::No};
+        EXPECT_TRUE(Window->close());
+        EXPECT_FALSE(Window->isVisible());
+        EXPECT_EQ(Messages, Lines{"Хотите сохранить игру, чтобы потом продолжить её?"});
+    });
+    EXPECT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Game().HistoryIndex(), 1);
+    EXPECT_TRUE(Window->IsTerminating());
 }
 
 TEST_F(MainWindow, HistoryPanelToggleSetsTheWidthAndShortcutsStillWork) {
@@ -312,11 +379,11 @@ TEST_F(MainWindow, HistoryPanelToggleSetsTheWidthAndShortcutsStillWork) {
     // Hints and visualisation exclude each other, both ways.
     commands.N7->trigger();
     EXPECT_TRUE(commands.N7->isChecked());
-    EXPECT_EQ(Game().BoardBlock.HintOverlay[CellIndex(5, 3)], White);
+    EXPECT_EQ(Game().BoardBlock().HintOverlay[CellIndex(5, 3)], White);
     commands.N12->trigger();
     EXPECT_TRUE(commands.N12->isChecked());
     EXPECT_FALSE(commands.N7->isChecked());
-    EXPECT_EQ(Game().BoardBlock.HintOverlay, EmptyBoard());
+    EXPECT_EQ(Game().BoardBlock().HintOverlay, EmptyBoard());
     commands.N7->trigger();
     EXPECT_FALSE(commands.N12->isChecked());
 }
@@ -367,20 +434,21 @@ TEST_F(MainWindow, PlayerChangedToAComputerOnItsTurnMovesAtOnce) {
     WriteSettings(true, {}, true, {});
     ASSERT_EQ(Open(), GameOutcome::Ready);
     Click(5, 3);
-    ASSERT_EQ(Game().BoardBlock.SideToMove, Black);
+    ASSERT_EQ(Game().BoardBlock().SideToMove, Black);
     OnDialog = [this] {
-        Game().BoardBlock.Player2IsHuman = 0;
-        Game().Settings.LibraryPath[1] = SCRIPT_B_PATH;
+        TSettingsChoice choice{true, false, Game().BoardBlock().SaveWindowState != 0, Game().Settings()};
+        choice.Settings.LibraryPath[1] = SCRIPT_B_PATH;
+        Game().ChangeSettings(choice);
         EXPECT_TRUE(Game().SaveSettingsNow());
         return int(QDialog::Accepted);
     };
     Window->Commands().N8->trigger();
-    EXPECT_EQ(Game().HistoryIndex, 2);  // Black's answer, without a click
-    EXPECT_EQ(Game().BoardBlock.SideToMove, White);
-    EXPECT_FALSE(Game().BoardBlock.GameStopped);
+    EXPECT_EQ(Game().HistoryIndex(), 2);  // Black's answer, without a click
+    EXPECT_EQ(Game().BoardBlock().SideToMove, White);
+    EXPECT_FALSE(Game().BoardBlock().GameStopped);
     EXPECT_EQ(ListLines().size(), 4u);
     Window->Commands().N8->trigger();  // a person to move: nothing is played
-    EXPECT_EQ(Game().HistoryIndex, 2);
+    EXPECT_EQ(Game().HistoryIndex(), 2);
 }
 
 TEST_F(MainWindow, LongLibraryNameIsElidedBeforeTheHistoryPanel) {

@@ -83,7 +83,7 @@ TEST(IronwoodExports, EveryLevelPlaysWholeGamesOfLegalMovesThroughTheHost) {
             TComp& mover = side == White ? white : black;
             const Board before = board;
             int32_t row = -1, column = -1;
-            mover.ComputerMoveFn(&row, &column);
+            ASSERT_TRUE(mover.ComputerMove(row, column));
             ASSERT_EQ(board, before);
             ASSERT_TRUE(IsLegalMove(board, side, row, column))
                 << "level " << (side == White ? whiteLevel : blackLevel) << " at move " << moves << ": " << row
@@ -145,13 +145,13 @@ TEST(IronwoodExports, APositionChangedBehindItsBackIsPlayedFromTheBoard) {
         ASSERT_TRUE(black.IsBound());
         // The game begins: White's move is reported, then the board is
         // replaced as a loaded game replaces it.
-        black.OpponentMoveFn(5, 4);
+        ASSERT_TRUE(black.OpponentMove(5, 4));
         board[CellIndex(5, 4)] = board[CellIndex(4, 4)] = White;
         for (const Case& c : cases) {
             board = BoardFrom(c.Rows);
             const Board before = board;
             int32_t row = -1, column = -1;
-            black.ComputerMoveFn(&row, &column);
+            ASSERT_TRUE(black.ComputerMove(row, column));
             EXPECT_EQ(board, before);
             if (c.HasMove)
                 EXPECT_TRUE(IsLegalMove(board, Black, row, column)) << level << ": " << row << "," << column;

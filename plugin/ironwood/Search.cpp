@@ -62,6 +62,21 @@ void TSearch::Order(std::uint64_t own, std::uint64_t opp, std::uint64_t moves, i
     std::sort(list.Moves, list.Moves + list.Count, [](const TMove& a, const TMove& b) { return a.Key > b.Key; });
 }
 
+// The score of move within (alpha, beta): the first move with the whole
+// window, the others with a null window first and again only when they beat
+// alpha.
+int TSearch::SearchMove(std::uint64_t own, std::uint64_t opp, const TMove& move, int depth, int alpha, int beta,
+                        bool first) {
+    const std::uint64_t newOwn = own | move.Flipped | SquareBit(move.Square);
+    const std::uint64_t newOpp = opp & ~move.Flipped;
+    if (first)
+        return -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
+    const int score = -Pvs(newOpp, newOwn, depth - 1, -alpha - 1, -alpha);
+    if (score > alpha && score < beta)
+        return -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
+    return score;
+}
+
 int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta) {
     ++NodeCount;
     if (Stopped())
@@ -95,16 +110,7 @@ int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int
     int best = -Infinity, bestSquare = -1;
     for (int i = 0; i < list.Count; ++i) {
         const TMove& move = list.Moves[i];
-        const std::uint64_t newOwn = own | move.Flipped | SquareBit(move.Square);
-        const std::uint64_t newOpp = opp & ~move.Flipped;
-        int score;
-        if (i == 0) {
-            score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
-        } else {
-            score = -Pvs(newOpp, newOwn, depth - 1, -alpha - 1, -alpha);
-            if (score > alpha && score < beta)
-                score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
-        }
+        const int score = SearchMove(own, opp, move, depth, alpha, beta, i == 0);
         if (Aborted)
             return 0;
         if (score > best) {
@@ -131,16 +137,7 @@ int TSearch::Root(std::uint64_t own, std::uint64_t opp, int depth, int alpha, in
     int best = -Infinity;
     for (int i = 0; i < list.Count; ++i) {
         const TMove& move = list.Moves[i];
-        const std::uint64_t newOwn = own | move.Flipped | SquareBit(move.Square);
-        const std::uint64_t newOpp = opp & ~move.Flipped;
-        int score;
-        if (i == 0) {
-            score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
-        } else {
-            score = -Pvs(newOpp, newOwn, depth - 1, -alpha - 1, -alpha);
-            if (score > alpha && score < beta)
-                score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
-        }
+        const int score = SearchMove(own, opp, move, depth, alpha, beta, i == 0);
         if (Aborted)
             return 0;
         if (score > best) {

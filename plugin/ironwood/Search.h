@@ -62,6 +62,8 @@ private:
 
     int Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta);
     int Root(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& bestSquare);
+    int SearchMove(std::uint64_t own, std::uint64_t opp, const TMove& move, int depth, int alpha, int beta,
+                   bool first);
     void Order(std::uint64_t own, std::uint64_t opp, std::uint64_t moves, int hashMove, int depth,
                TMoveList& list) const;
     bool Stopped();

@@ -109,8 +109,7 @@ bool TGameController::CreatePlayers() {
     std::unique_ptr<TPlayer> black = create(Black, Block.Player2IsHuman, Config.LibraryPath[1]);
     if (!bound(black))
         return false;
-    white->Opponent = black.get();
-    black->Opponent = white.get();
+    TPlayer::Pair(*white, *black);
     PlayerObjects[0] = std::move(white);
     PlayerObjects[1] = std::move(black);
     return true;

@@ -19,11 +19,22 @@ public:
     TPlayer(const TPlayer&) = delete;
     TPlayer& operator=(const TPlayer&) = delete;
 
-    bool IsHuman;
-    CellValue Colour;           // White for player 1, Black for player 2
-    Board* BoardRef;            // the controller's main board, shared by both players
-    TPlayer* Opponent = nullptr;  // set once both exist; never owned
-    std::string Label;          // "Игрок 1 - Человек", ...: the window shows it
+    // Fixed for the player's life.
+    const bool IsHuman;
+    const CellValue Colour;     // White for player 1, Black for player 2
+    Board* const BoardRef;      // the controller's main board, shared by both players
+    const std::string Label;    // "Игрок 1 - Человек", ...: the window shows it
+
+    // The other side of the game; null until both exist. Never owned.
+    TPlayer* Opponent() const { return Rival; }
+    // Makes white and black each other's opponent.
+    static void Pair(TPlayer& white, TPlayer& black) {
+        white.Rival = &black;
+        black.Rival = &white;
+    }
+
+private:
+    TPlayer* Rival = nullptr;
 };
 
 class TMan : public TPlayer {

@@ -71,7 +71,7 @@ bool PlayMove(const TPlayer& player, int row, int column, TMoveObserver& observe
         return true;
     // The opponent's plug-in follows the game on its own board and must hear
     // of the move before the shared board changes.
-    if (TPlayer* opponent = player.Opponent; opponent && !opponent->IsHuman)
+    if (TPlayer* opponent = player.Opponent(); opponent && !opponent->IsHuman)
         if (!static_cast<TComp&>(*opponent).OpponentMove(row, column))
             return false;
     Board& board = *player.BoardRef;

@@ -138,7 +138,7 @@ void TGameController::MakeMove(int row, int column) {
             View.HideBusyCursor();
             return;
         }
-        TPlayer& opponent = *player->Opponent;
+        TPlayer& opponent = *player->Opponent();
         if (CountLegalMoves(opponent) > 0) {
             Block.SideToMove = opponent.Colour;
             View.DrawSideToMoveMarker();

@@ -56,7 +56,7 @@ void THeadlessView::ShowBusyCursor() {
         return;
     Phase = TPhase::Idle;
     const TPlayer* player = Controller->SideToMovePlayer();
-    const TPlayer* told = player ? player->Opponent : nullptr;
+    const TPlayer* told = player ? player->Opponent() : nullptr;
     if (told && !told->IsHuman && static_cast<const TComp*>(told)->HasOpponentMove())
         Begin(TPhase::Telling, told->Colour, "told");
 }

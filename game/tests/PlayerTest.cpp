@@ -62,8 +62,7 @@ TEST_F(Binding, MissingLibraryFails) {
 TEST_F(Binding, PlayMoveTellsAComputerOpponentBeforeTheBoardChanges) {
     TMan person(White, &Cells);
     TComp computer(Black, SCRIPT_A_PATH, &Cells, White);
-    person.Opponent = &computer;
-    computer.Opponent = &person;
+    TPlayer::Pair(person, computer);
     struct : TMoveObserver {
         void DrawDisc(int, int) override {}
         void MovePause() override {}
@@ -74,8 +73,7 @@ TEST_F(Binding, PlayMoveTellsAComputerOpponentBeforeTheBoardChanges) {
 
     // A person opponent, or a computer without OpponentMove, is told nothing.
     TComp minimal(White, MINIMAL_PATH, &Cells, Black);
-    minimal.Opponent = &person;
-    person.Opponent = &minimal;
+    TPlayer::Pair(minimal, person);
     ClearLog();
     PlayMove(person, 5, 3, quiet);
     PlayMove(minimal, 2, 3, quiet);

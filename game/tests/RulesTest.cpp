@@ -24,8 +24,7 @@ struct TRecorder : TMoveObserver {
 // Two people on one board.
 struct People {
     explicit People(const Board& start) : Cells(start) {
-        WhitePlayer.Opponent = &BlackPlayer;
-        BlackPlayer.Opponent = &WhitePlayer;
+        TPlayer::Pair(WhitePlayer, BlackPlayer);
     }
     Board Cells;
     TMan WhitePlayer{White, &Cells};

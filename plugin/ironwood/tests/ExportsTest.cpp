@@ -70,8 +70,7 @@ TEST(IronwoodExports, EveryLevelPlaysWholeGamesOfLegalMovesThroughTheHost) {
         TComp white(White, ModuleOf(whiteLevel), &board, White);
         TComp black(Black, ModuleOf(blackLevel), &board, White);
         ASSERT_TRUE(white.IsBound() && black.IsBound());
-        white.Opponent = &black;
-        black.Opponent = &white;
+        TPlayer::Pair(white, black);
         CellValue side = White;
         int moves = 0;
         for (;;) {

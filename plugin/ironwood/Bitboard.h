@@ -110,7 +110,12 @@ struct alignas(64) TSquareLines {
 
 // Rays of lengths 0 and 1 flip nothing in the formulas below, so every
 // square takes the same path: no branch and no call that depends on it.
+#if defined(__GNUC__)
+// Within the library: no indirection through the global offset table.
+extern const std::array<TSquareLines, 64> Lines __attribute__((visibility("hidden")));
+#else
 extern const std::array<TSquareLines, 64> Lines;
+#endif
 
 // Along a ray toward higher bits the first square that is not the opponent's
 // is the lowest bit of the ray outside opp; the run before it turns over when
@@ -146,18 +151,22 @@ inline std::uint64_t LegalMoves(std::uint64_t own, std::uint64_t opp) {
     return moves & ~(own | opp);
 }
 
-// The opponent's discs that a move of own at square turns over; 0 when the
-// move is illegal (the square taken, or no line closed).
-inline std::uint64_t Flips(std::uint64_t own, std::uint64_t opp, int square) {
+// The opponent's discs that a move of own at an empty square turns over; 0
+// when no line closes. For the loops over legal moves, which know the square
+// is empty.
+inline std::uint64_t FlipsAtEmpty(std::uint64_t own, std::uint64_t opp, int square) {
     using namespace detail;
     const TSquareLines& lines = Lines[std::size_t(square)];
     const TPair own2 = Both(own), opp2 = Both(opp), one{1, 1};
     const TPair pairs = FlipsUp(own2, opp2, lines.Pairs[0], one) | FlipsUp(own2, opp2, lines.Pairs[1], one) |
                         FlipsUp(own2, opp2, lines.Pairs[2], one);
-    const std::uint64_t flips = Merge(pairs) | FlipsUp<std::uint64_t>(own, opp, lines.Right, 1) |
-                                FlipsDown(own, opp, lines.Left);
-    // A taken square flips nothing.
-    return flips & (std::uint64_t(0) - !((own | opp) & SquareBit(square)));
+    return Merge(pairs) | FlipsUp<std::uint64_t>(own, opp, lines.Right, 1) | FlipsDown(own, opp, lines.Left);
+}
+
+// The opponent's discs that a move of own at square turns over; 0 when the
+// move is illegal (the square taken, or no line closed).
+inline std::uint64_t Flips(std::uint64_t own, std::uint64_t opp, int square) {
+    return FlipsAtEmpty(own, opp, square) & (std::uint64_t(0) - !((own | opp) & SquareBit(square)));
 }
 
 // Empty squares next to at least one disc of set: where the opponent of set

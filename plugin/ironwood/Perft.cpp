@@ -28,7 +28,7 @@ inline std::uint64_t LeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::u
     std::uint64_t leaves = 0;
     for (; moves; moves = WithoutFirst(moves)) {
         const int square = FirstSquare(moves);
-        const std::uint64_t flips = Flips(own, opp, square);
+        const std::uint64_t flips = FlipsAtEmpty(own, opp, square);
         const std::uint64_t replies = LegalMoves(opp ^ flips, own | flips | SquareBit(square));
         leaves += replies ? std::uint64_t(CountOf<Count>(replies)) : 1;
     }
@@ -70,7 +70,7 @@ std::uint64_t Walk(std::uint64_t own, std::uint64_t opp, int depth, TLeavesTwoBe
     std::uint64_t leaves = 0;
     for (; moves; moves = WithoutFirst(moves)) {
         const int square = FirstSquare(moves);
-        const std::uint64_t flips = Flips(own, opp, square);
+        const std::uint64_t flips = FlipsAtEmpty(own, opp, square);
         leaves += Walk(opp ^ flips, own | flips | SquareBit(square), depth - 1, leavesTwoBelow);
     }
     return leaves;

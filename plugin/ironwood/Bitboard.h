@@ -110,7 +110,7 @@ struct alignas(64) TSquareLines {
 
 // Rays of lengths 0 and 1 flip nothing in the formulas below, so every
 // square takes the same path: no branch and no call that depends on it.
-#if defined(__GNUC__)
+#if defined(__GNUC__) && defined(__ELF__)
 // Within the library: no indirection through the global offset table.
 extern const std::array<TSquareLines, 64> Lines __attribute__((visibility("hidden")));
 #else
@@ -144,7 +144,9 @@ inline std::uint64_t FlipsDown(std::uint64_t own, std::uint64_t opp, std::uint64
 inline std::uint64_t LegalMoves(std::uint64_t own, std::uint64_t opp) {
     using namespace detail;
     const std::uint64_t inner = opp & InnerColumns;
-    const TPair own2 = Both(own), opp2 = Both(opp), inner2 = Both(inner);
+    // The mirror keeps the columns: the inner part of the mirror is the
+    // mirror of the inner part.
+    const TPair own2 = Both(own), opp2 = Both(opp), inner2 = opp2 & TPair{InnerColumns, InnerColumns};
     // +8 and -8, +7 and -9, +9 and -7; then the row both ways.
     const TPair pairs = MovesUp<8>(own2, opp2) | MovesUp<7>(own2, inner2) | MovesUp<9>(own2, inner2);
     const std::uint64_t moves = Merge(pairs) | MovesUp<1>(own, inner) | MovesDown1(own, inner);

@@ -2,55 +2,50 @@
 
 #include "plugin/ironwood/Bitboard.h"
 
-// The instruction is chosen at run time: the libraries must run on any
-// x86-64, and the count of the last ply is where perft spends a good part of
-// its time. Only the two-ply step is compiled for it.
-#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(__POPCNT__)
-#define IRONWOOD_POPCNT_DISPATCH 1
+// The instructions are chosen at run time: the libraries must run on any
+// x86-64, and the two-ply step, compiled once for each set, is where perft
+// spends its time.
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#define IRONWOOD_X86_DISPATCH 1
+#define IRONWOOD_TARGET(features) __attribute__((target(features)))
+#else
+#define IRONWOOD_TARGET(features)
 #endif
 
 namespace ironwood {
 
 namespace {
 
-template <TBitCount Count>
-inline int CountOf(std::uint64_t set) {
-    if constexpr (Count == TBitCount::Hardware)
-        return std::popcount(set);
-    else
-        return PopCount(set);
-}
-
 // The leaves two plies below a position with moves: the replies are
 // counted, not played. No reply is one leaf, the pass or the finished game.
-template <TBitCount Count>
+// std::popcount becomes the instruction where the caller's target has it.
+template <bool HardwareCount>
 inline std::uint64_t LeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::uint64_t moves) {
     std::uint64_t leaves = 0;
     for (; moves; moves = WithoutFirst(moves)) {
         const int square = FirstSquare(moves);
         const std::uint64_t flips = FlipsAtEmpty(own, opp, square);
         const std::uint64_t replies = LegalMoves(opp ^ flips, own | flips | SquareBit(square));
-        leaves += replies ? std::uint64_t(CountOf<Count>(replies)) : 1;
+        leaves += !replies ? 1 : HardwareCount ? std::popcount(replies) : PopCount(replies);
     }
     return leaves;
 }
 
+std::uint64_t BaselineLeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::uint64_t moves) {
+    return LeavesTwoBelow<false>(own, opp, moves);
+}
+
+IRONWOOD_TARGET("popcnt")
+std::uint64_t PopcntLeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::uint64_t moves) {
+    return LeavesTwoBelow<true>(own, opp, moves);
+}
+
+IRONWOOD_TARGET("popcnt,avx")
+std::uint64_t PopcntAvxLeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::uint64_t moves) {
+    return LeavesTwoBelow<true>(own, opp, moves);
+}
+
 using TLeavesTwoBelow = std::uint64_t (*)(std::uint64_t, std::uint64_t, std::uint64_t);
-
-std::uint64_t PortableLeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::uint64_t moves) {
-    return LeavesTwoBelow<TBitCount::Portable>(own, opp, moves);
-}
-
-#if IRONWOOD_POPCNT_DISPATCH
-__attribute__((target("popcnt"))) std::uint64_t HardwareLeavesTwoBelow(std::uint64_t own, std::uint64_t opp,
-                                                                        std::uint64_t moves) {
-    return LeavesTwoBelow<TBitCount::Hardware>(own, opp, moves);
-}
-#else
-std::uint64_t HardwareLeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::uint64_t moves) {
-    return LeavesTwoBelow<TBitCount::Hardware>(own, opp, moves);
-}
-#endif
 
 std::uint64_t Walk(std::uint64_t own, std::uint64_t opp, int depth, TLeavesTwoBelow leavesTwoBelow) {
     if (depth == 0)
@@ -78,20 +73,36 @@ std::uint64_t Walk(std::uint64_t own, std::uint64_t opp, int depth, TLeavesTwoBe
 
 }  // namespace
 
-bool HasHardwareBitCount() {
-#if IRONWOOD_POPCNT_DISPATCH
-    return __builtin_cpu_supports("popcnt");
+bool HasInstructions(TInstructions instructions) {
+#if IRONWOOD_X86_DISPATCH
+    switch (instructions) {
+    case TInstructions::Baseline:
+        return true;
+    case TInstructions::Popcnt:
+        return __builtin_cpu_supports("popcnt");
+    case TInstructions::PopcntAvx:
+        // The library checks that the system saves the AVX registers too.
+        return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("avx");
+    }
+    return false;
 #else
+    (void)instructions;
     return true;
 #endif
 }
 
-std::uint64_t Perft(std::uint64_t own, std::uint64_t opp, int depth, TBitCount count) {
-    return Walk(own, opp, depth, count == TBitCount::Hardware ? HardwareLeavesTwoBelow : PortableLeavesTwoBelow);
+std::uint64_t Perft(std::uint64_t own, std::uint64_t opp, int depth, TInstructions instructions) {
+    const TLeavesTwoBelow leavesTwoBelow = instructions == TInstructions::PopcntAvx ? PopcntAvxLeavesTwoBelow
+                                           : instructions == TInstructions::Popcnt  ? PopcntLeavesTwoBelow
+                                                                                    : BaselineLeavesTwoBelow;
+    return Walk(own, opp, depth, leavesTwoBelow);
 }
 
 std::uint64_t Perft(std::uint64_t own, std::uint64_t opp, int depth) {
-    return Perft(own, opp, depth, HasHardwareBitCount() ? TBitCount::Hardware : TBitCount::Portable);
+    for (TInstructions instructions : {TInstructions::PopcntAvx, TInstructions::Popcnt})
+        if (HasInstructions(instructions))
+            return Perft(own, opp, depth, instructions);
+    return Perft(own, opp, depth, TInstructions::Baseline);
 }
 
 }  // namespace ironwood

@@ -7,18 +7,18 @@
 
 namespace ironwood {
 
-// How the last ply's moves are counted: the portable bit count, or the
-// processor's own instruction (x86-64 has it since about 2008, but not in
-// the baseline the libraries are built for; elsewhere both are the same).
-enum class TBitCount { Portable, Hardware };
+// The instructions the count may use beyond the x86-64 baseline the
+// libraries are built for: popcnt (in nearly every x86-64 since about 2008),
+// and with it AVX, whose three-operand forms save the register copies of
+// the vector code. Elsewhere all three are the same code.
+enum class TInstructions { Baseline, Popcnt, PopcntAvx };
 
-// Whether TBitCount::Hardware runs on this processor.
-bool HasHardwareBitCount();
+// Whether this processor (and system) runs them.
+bool HasInstructions(TInstructions instructions);
 
-// The positions depth plies below (own, opp), own to move: with the
-// fastest count the processor has, or with the one asked for (Hardware only
-// where HasHardwareBitCount()).
+// The positions depth plies below (own, opp), own to move: with the most the
+// processor has, or with the instructions asked for (only those it has).
 std::uint64_t Perft(std::uint64_t own, std::uint64_t opp, int depth);
-std::uint64_t Perft(std::uint64_t own, std::uint64_t opp, int depth, TBitCount count);
+std::uint64_t Perft(std::uint64_t own, std::uint64_t opp, int depth, TInstructions instructions);
 
 }  // namespace ironwood

@@ -75,7 +75,7 @@ constexpr std::uint64_t Mirror(std::uint64_t set) {
 #endif
 
 constexpr TPair Both(std::uint64_t set) { return TPair{set, Mirror(set)}; }
-constexpr std::uint64_t Merge(TPair pair) { return pair[0] | Mirror(pair[1]); }
+inline std::uint64_t Merge(TPair pair) { return pair[0] | Mirror(pair[1]); }
 
 // Moves along left shifts by Shift: runs of opponent discs grown from own by
 // doubling steps (1, 2, 4), then one step past their end. mask is the

@@ -8,8 +8,12 @@
 #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
 #define IRONWOOD_X86_DISPATCH 1
 #define IRONWOOD_TARGET(features) __attribute__((target(features)))
+// Into each of them, or the code stays the baseline's (clang will not inline
+// on its own across targets).
+#define IRONWOOD_INLINE_INTO_TARGET __attribute__((always_inline))
 #else
 #define IRONWOOD_TARGET(features)
+#define IRONWOOD_INLINE_INTO_TARGET
 #endif
 
 namespace ironwood {
@@ -20,7 +24,7 @@ namespace {
 // counted, not played. No reply is one leaf, the pass or the finished game.
 // std::popcount becomes the instruction where the caller's target has it.
 template <bool HardwareCount>
-inline std::uint64_t LeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::uint64_t moves) {
+IRONWOOD_INLINE_INTO_TARGET inline std::uint64_t LeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::uint64_t moves) {
     std::uint64_t leaves = 0;
     for (; moves; moves = WithoutFirst(moves)) {
         const int square = FirstSquare(moves);

@@ -24,7 +24,8 @@ namespace {
 // counted, not played. No reply is one leaf, the pass or the finished game.
 // std::popcount becomes the instruction where the caller's target has it.
 template <bool HardwareCount>
-IRONWOOD_INLINE_INTO_TARGET inline std::uint64_t LeavesTwoBelow(std::uint64_t own, std::uint64_t opp, std::uint64_t moves) {
+IRONWOOD_INLINE_INTO_TARGET inline std::uint64_t LeavesTwoBelow(std::uint64_t own, std::uint64_t opp,
+                                                                std::uint64_t moves) {
     std::uint64_t leaves = 0;
     for (; moves; moves = WithoutFirst(moves)) {
         const int square = FirstSquare(moves);

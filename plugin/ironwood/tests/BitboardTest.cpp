@@ -51,6 +51,9 @@ void ExpectAgreement(std::uint64_t white, std::uint64_t black) {
             const bool legal = IsLegalMove(board, colour, row, column);
             ASSERT_EQ(legal, (moves & SquareBit(square)) != 0) << SquareName(square);
             const std::uint64_t flips = Flips(own, opp, square);
+            if (!((white | black) & SquareBit(square))) {
+                ASSERT_EQ(FlipsAtEmpty(own, opp, square), flips) << SquareName(square);
+            }
             if (!legal) {
                 ASSERT_EQ(flips, 0u) << SquareName(square);
                 continue;

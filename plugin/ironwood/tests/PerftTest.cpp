@@ -57,6 +57,25 @@ TEST(Perft, PublishedCountsFromTheStart) {
     const std::uint64_t published[] = {1, 4, 12, 56, 244, 1396, 8200, 55092, 390216};
     for (int depth = 0; depth < int(std::size(published)); ++depth)
         EXPECT_EQ(Perft(StartOwn, StartOpp, depth), published[depth]) << "depth " << depth;
+    // The baseline code too, whichever the processor picks above.
+    EXPECT_EQ(Perft(StartOwn, StartOpp, 8, TInstructions::Baseline), published[8]);
+}
+
+// Each set of instructions the processor has against the baseline code, on
+// positions from every stage of the game (where the sets counted range from
+// empty to dense).
+TEST(Perft, InstructionSetsAgreeThroughRandomGames) {
+    for (TInstructions instructions : {TInstructions::Popcnt, TInstructions::PopcntAvx}) {
+        if (!HasInstructions(instructions))
+            continue;
+        std::mt19937_64 random(23);
+        for (int game = 0; game < 60; ++game) {
+            const test::TRandomPosition p = test::RandomPosition(random, 4 + game % 56);
+            for (int depth = 1; depth <= 4; ++depth)
+                ASSERT_EQ(Perft(p.Own, p.Opp, depth, instructions), Perft(p.Own, p.Opp, depth, TInstructions::Baseline))
+                    << "instructions " << int(instructions) << " game " << game << " depth " << depth;
+        }
+    }
 }
 
 TEST(Perft, MatchesTheRulesFromLatePositions) {

@@ -24,14 +24,21 @@ constexpr int SearchSortEmpties = 14;
 // From this many empties on, the table is asked about every reply before
 // the first is searched.
 constexpr int EtcEmpties = 10;
-// The selective pass before an exact search: from this many empties up it
-// searches only the first few moves of the sorted list, and the moves it
-// leaves in the table start the exact search's own sorting well (on FFO
-// #40-#48, 12 % fewer nodes all told, the pass itself under 1 %).
+// The selective pass before an exact search: from SelectiveEmpties up it
+// searches only the first SelectiveMoves moves of the sorted list, from
+// WideSelectiveEmpties up the first WideSelectiveMoves. Its score is the first
+// guess of the exact tests, and the moves it leaves in the table start their
+// sorting well. On FFO #40-#49 its guesses fell within 6 of the true score,
+// mostly within 2, for a few percent of the exact search's nodes.
 constexpr int SelectiveEmpties = 10;
-constexpr int SelectiveMoves = 3;
+constexpr int SelectiveMoves = 4;
+constexpr int WideSelectiveEmpties = 18;
+constexpr int WideSelectiveMoves = 7;
 // Below this many empties at the root the exact search is cheap enough alone.
 constexpr int PrepassEmpties = 18;
+// The exact tests start this far below the guess: a test above the true
+// score must refute every move and costs several times one below it.
+constexpr int GuessMargin = 2;
 constexpr int NodesBetweenStopChecks = 4096;
 constexpr std::uint8_t NoMove = 0xFF;
 
@@ -109,8 +116,7 @@ struct TEndgameSolver::TImpl {
     std::uint64_t Nodes = 0;
     std::uint64_t NextStopCheck = 0;
     bool Aborted = false;
-    // In the selective pass: from SelectiveEmpties up only the first
-    // SelectiveMoves moves of each position are searched.
+    // In the selective pass, which skips the moves sorted last.
     bool Selective = false;
 
     bool ShouldStop() {
@@ -325,7 +331,7 @@ struct TEndgameSolver::TImpl {
                     child && (Selective || !child->Selective()) && -child->Upper >= beta)
                     return -child->Upper;
         if (Selective && empties >= SelectiveEmpties)
-            n = std::min(n, SelectiveMoves);
+            n = std::min(n, empties >= WideSelectiveEmpties ? WideSelectiveMoves : SelectiveMoves);
         const int alphaIn = alpha;
         int best = -65, bestMove = NoMove;
         for (int i = 0; i < n; ++i) {
@@ -390,27 +396,28 @@ struct TEndgameSolver::TImpl {
     }
 
     // Before the exact search of a position far from the end, a selective
-    // pass fills the table with moves that did well. Its score is not used as
-    // a first guess: it can be far off (on FFO #49, +34 for +16), and exact
-    // tests above the true score cost several times those below it.
+    // pass gives the first guess and fills the table with moves that did well.
     TEndgameResult Drive(std::uint64_t own, std::uint64_t opp, int alpha, int beta) {
+        int guess = 0;
         if (64 - PopCount(own | opp) >= PrepassEmpties) {
             Selective = true;
-            const TEndgameResult estimate = Tests(own, opp, -64, 64);
+            const TEndgameResult estimate = Tests(own, opp, -64, 64, 0);
             Selective = false;
             if (Aborted)
                 return estimate;
+            guess = estimate.Score - GuessMargin;
         }
-        return Tests(own, opp, alpha, beta);
+        return Tests(own, opp, alpha, beta, guess);
     }
 
-    // The score by null-window tests, each around the bound the last one
-    // returned: every final difference is even, so the window (b - 1, b + 1)
-    // asks about b alone, and each test leaves the table ready for the next.
-    TEndgameResult Tests(std::uint64_t own, std::uint64_t opp, int alpha, int beta) {
+    // The score by null-window tests, the first at guess, each next around
+    // the bound the last one returned: every final difference is even, so the
+    // window (b - 1, b + 1) asks about b alone, and each test leaves the table
+    // ready for the next.
+    TEndgameResult Tests(std::uint64_t own, std::uint64_t opp, int alpha, int beta, int guess) {
         if (beta - alpha <= 2)
             return Root(own, opp, alpha, beta);
-        int lower = -64, upper = 64, guess = 0;
+        int lower = -64, upper = 64;
         TEndgameResult result;
         for (;;) {
             int b = std::clamp(guess, std::max(lower, alpha + 1), std::min(upper, beta - 1));

@@ -3,6 +3,7 @@
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/EndgameHash.h"
 #include "plugin/ironwood/EndgameLines.h"
+#include "plugin/ironwood/EndgameRegions.h"
 
 #include <algorithm>
 #include <array>
@@ -71,33 +72,6 @@ inline std::uint64_t FlipsIfAny(std::uint64_t own, std::uint64_t opp, int square
 inline int FinalScore(std::uint64_t own, std::uint64_t opp) {
     const int mine = PopCount(own), theirs = PopCount(opp), empties = 64 - mine - theirs;
     return mine > theirs ? mine - theirs + empties : mine < theirs ? mine - theirs - empties : 0;
-}
-
-// The four quadrants: filling a region with an odd number of empties first
-// tends to leave the opponent the last move in it.
-constexpr std::uint64_t Quadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL, 0x0F0F0F0F00000000ULL,
-                                        0xF0F0F0F000000000ULL};
-
-inline std::uint64_t OddRegions(std::uint64_t empty) {
-    std::uint64_t odd = 0;
-    for (std::uint64_t quadrant : Quadrants)
-        if (PopCount(empty & quadrant) & 1)
-            odd |= quadrant;
-    return odd;
-}
-
-inline unsigned QuadrantOf(int square) { return unsigned(square >> 5 & 1) << 1 | unsigned(square >> 2 & 1); }
-
-// squares reordered into out, those in odd quadrants first, each group in
-// its old order.
-inline void OrderByParity(const int* squares, int n, unsigned parity, int* out) {
-    int k = 0;
-    for (int i = 0; i < n; ++i)
-        if (parity >> QuadrantOf(squares[i]) & 1)
-            out[k++] = squares[i];
-    for (int i = 0; i < n; ++i)
-        if (!(parity >> QuadrantOf(squares[i]) & 1))
-            out[k++] = squares[i];
 }
 
 struct TMove {

@@ -3,6 +3,7 @@
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/EndgameHash.h"
 #include "plugin/ironwood/EndgameLines.h"
+#include "plugin/ironwood/EndgameRegions.h"
 
 #include <algorithm>
 #include <array>
@@ -24,6 +25,21 @@ constexpr int SearchSortEmpties = 14;
 // From this many empties on, the table is asked about every reply before
 // the first is searched.
 constexpr int EtcEmpties = 10;
+// The selective pass before an exact search: from SelectiveEmpties up it
+// searches only the first SelectiveMoves moves of the sorted list, from
+// WideSelectiveEmpties up the first WideSelectiveMoves. Its score is the first
+// guess of the exact tests, and the moves it leaves in the table start their
+// sorting well. On FFO #40-#49 its guesses fell within 6 of the true score,
+// mostly within 2, for a few percent of the exact search's nodes.
+constexpr int SelectiveEmpties = 10;
+constexpr int SelectiveMoves = 4;
+constexpr int WideSelectiveEmpties = 18;
+constexpr int WideSelectiveMoves = 7;
+// Below this many empties at the root the exact search is cheap enough alone.
+constexpr int PrepassEmpties = 18;
+// The exact tests start this far below the guess: a test above the true
+// score must refute every move and costs several times one below it.
+constexpr int GuessMargin = 2;
 constexpr int NodesBetweenStopChecks = 4096;
 constexpr std::uint8_t NoMove = 0xFF;
 
@@ -58,32 +74,6 @@ inline int FinalScore(std::uint64_t own, std::uint64_t opp) {
     return mine > theirs ? mine - theirs + empties : mine < theirs ? mine - theirs - empties : 0;
 }
 
-// The four quadrants: filling a region with an odd number of empties first
-// tends to leave the opponent the last move in it.
-constexpr std::uint64_t Quadrants[4] = {0x000000000F0F0F0FULL, 0x00000000F0F0F0F0ULL, 0x0F0F0F0F00000000ULL,
-                                        0xF0F0F0F000000000ULL};
-
-inline std::uint64_t OddRegions(std::uint64_t empty) {
-    std::uint64_t odd = 0;
-    for (std::uint64_t quadrant : Quadrants)
-        if (PopCount(empty & quadrant) & 1)
-            odd |= quadrant;
-    return odd;
-}
-
-// The squares of empty in the order to try them: odd regions first, and in
-// each the X squares last.
-inline int OrderSquares(std::uint64_t empty, int* squares) {
-    const std::uint64_t odd = OddRegions(empty);
-    const std::uint64_t groups[4] = {empty & odd & ~XSquares, empty & ~odd & ~XSquares, empty & odd & XSquares,
-                                     empty & ~odd & XSquares};
-    int n = 0;
-    for (std::uint64_t group : groups)
-        for (; group; group = WithoutFirst(group))
-            squares[n++] = FirstSquare(group);
-    return n;
-}
-
 struct TMove {
     int Square;
     std::uint64_t Flips;
@@ -100,6 +90,8 @@ struct TEndgameSolver::TImpl {
     std::uint64_t Nodes = 0;
     std::uint64_t NextStopCheck = 0;
     bool Aborted = false;
+    // In the selective pass, which skips the moves sorted last.
+    bool Selective = false;
 
     bool ShouldStop() {
         if (Nodes >= NextStopCheck) {
@@ -190,54 +182,84 @@ struct TEndgameSolver::TImpl {
         return -LastN<N>(opp, own, -beta, -alpha, squares, true);
     }
 
-    // 5 to ShallowEmpties empties: squares in parity order, no table.
-    int Shallow(std::uint64_t own, std::uint64_t opp, int alpha, int beta, bool passed) {
-        const std::uint64_t empty = ~(own | opp);
-        int squares[ShallowEmpties];
-        const int n = OrderSquares(empty, squares);
-        if (n <= 4) {
-            switch (n) {
-            case 4:
-                return LastN<4>(own, opp, alpha, beta, squares, passed);
-            case 3:
-                return LastN<3>(own, opp, alpha, beta, squares, passed);
-            case 2:
-                return LastN<2>(own, opp, alpha, beta, squares, passed);
-            case 1:
-                return Last1(own, opp, squares[0]);
-            default:
-                ++Nodes;
-                return FinalScore(own, opp);
-            }
+    // 5 to ShallowEmpties empties, no table. squares holds the n empties, X
+    // squares last; parity has bit q set while quadrant q holds an odd number
+    // of them, kept up move by move so that the order costs no counting.
+    int Shallow(std::uint64_t own, std::uint64_t opp, int alpha, int beta, const int* squares, int n, unsigned parity,
+                bool passed) {
+        if (n == 4) {
+            int ordered[4];
+            OrderByParity(squares, 4, parity, ordered);
+            return LastN<4>(own, opp, alpha, beta, ordered, passed);
         }
         ++Nodes;
         if (ShouldStop())
             return 0;
         int best = -65;
-        for (int i = 0; i < n; ++i) {
-            const std::uint64_t flips = FlipsIfAny(own, opp, squares[i]);
-            if (!flips)
-                continue;
-            const int score =
-                -Shallow(opp ^ flips, own | flips | SquareBit(squares[i]), -beta, -std::max(alpha, best), false);
-            if (score > best) {
-                best = score;
-                if (best >= beta)
-                    return best;
+        // Odd quadrants first, then the rest.
+        for (unsigned wantOdd = 1;; wantOdd = 0) {
+            for (int i = 0; i < n; ++i) {
+                const int square = squares[i];
+                const unsigned quadrant = QuadrantOf(square);
+                if ((parity >> quadrant & 1) != wantOdd)
+                    continue;
+                const std::uint64_t flips = FlipsIfAny(own, opp, square);
+                if (!flips)
+                    continue;
+                int rest[ShallowEmpties];
+                for (int j = 0, k = 0; j < n; ++j)
+                    if (j != i)
+                        rest[k++] = squares[j];
+                const int score = -Shallow(opp ^ flips, own | flips | SquareBit(square), -beta, -std::max(alpha, best),
+                                           rest, n - 1, parity ^ (1u << quadrant), false);
+                if (score > best) {
+                    best = score;
+                    if (best >= beta)
+                        return best;
+                }
             }
+            if (!wantOdd)
+                break;
         }
         if (best > -65)
             return best;
         if (passed)
             return FinalScore(own, opp);
-        return -Shallow(opp, own, -beta, -alpha, true);
+        return -Shallow(opp, own, -beta, -alpha, squares, n, parity, true);
+    }
+
+    // The entry to Shallow from a position with at most ShallowEmpties empties.
+    int ShallowFrom(std::uint64_t own, std::uint64_t opp, int alpha, int beta, bool passed) {
+        const std::uint64_t empty = ~(own | opp);
+        int squares[ShallowEmpties];
+        int n = 0;
+        for (std::uint64_t group : {empty & ~XSquares, empty & XSquares})
+            for (; group; group = WithoutFirst(group))
+                squares[n++] = FirstSquare(group);
+        switch (n) {
+        case 3:
+            return LastN<3>(own, opp, alpha, beta, squares, passed);
+        case 2:
+            return LastN<2>(own, opp, alpha, beta, squares, passed);
+        case 1:
+            return Last1(own, opp, squares[0]);
+        case 0:
+            ++Nodes;
+            return FinalScore(own, opp);
+        default:
+            break;
+        }
+        unsigned parity = 0;
+        for (int i = 0; i < n; ++i)
+            parity ^= 1u << QuadrantOf(squares[i]);
+        return Shallow(own, opp, alpha, beta, squares, n, parity, passed);
     }
 
     // Above ShallowEmpties: the table, stability cut-offs, fastest first.
     int Deep(std::uint64_t own, std::uint64_t opp, int alpha, int beta, bool passed) {
         const int empties = 64 - PopCount(own | opp);
         if (empties <= ShallowEmpties)
-            return Shallow(own, opp, alpha, beta, passed);
+            return ShallowFrom(own, opp, alpha, beta, passed);
         ++Nodes;
         if (ShouldStop())
             return 0;
@@ -253,15 +275,18 @@ struct TEndgameSolver::TImpl {
         int hashMove = NoMove;
         const TEndgameEntry* entry = empties >= HashEmpties ? Hash.Find(own, opp) : nullptr;
         if (entry) {
-            if (entry->Lower >= beta)
-                return entry->Lower;
-            if (entry->Upper <= alpha)
-                return entry->Upper;
-            if (entry->Lower == entry->Upper)
-                return entry->Lower;
-            alpha = std::max(alpha, int(entry->Lower));
-            beta = std::min(beta, int(entry->Upper));
             hashMove = entry->Move;
+            // A selective entry's bounds hold only for another selective search.
+            if (Selective || !entry->Selective()) {
+                if (entry->Lower >= beta)
+                    return entry->Lower;
+                if (entry->Upper <= alpha)
+                    return entry->Upper;
+                if (entry->Lower == entry->Upper)
+                    return entry->Lower;
+                alpha = std::max(alpha, int(entry->Lower));
+                beta = std::min(beta, int(entry->Upper));
+            }
         }
 
         std::uint64_t moves = LegalMoves(own, opp);
@@ -272,39 +297,45 @@ struct TEndgameSolver::TImpl {
         }
 
         TMove list[32];
-        const int n = SortMoves(own, opp, moves, hashMove, empties, list);
+        int n = SortMoves(own, opp, moves, hashMove, empties, list);
         // A reply already known to refute beta ends the search here.
         if (empties >= EtcEmpties)
             for (int i = 0; i < n; ++i)
                 if (const TEndgameEntry* child = Hash.Find(opp ^ list[i].Flips, own | list[i].Flips | SquareBit(list[i].Square));
-                    child && -child->Upper >= beta)
+                    child && (Selective || !child->Selective()) && -child->Upper >= beta)
                     return -child->Upper;
+        if (Selective && empties >= SelectiveEmpties)
+            n = std::min(n, empties >= WideSelectiveEmpties ? WideSelectiveMoves : SelectiveMoves);
         const int alphaIn = alpha;
         int best = -65, bestMove = NoMove;
         for (int i = 0; i < n; ++i) {
-            const TMove& move = list[i];
-            const std::uint64_t childOwn = opp ^ move.Flips, childOpp = own | move.Flips | SquareBit(move.Square);
-            int score;
-            if (i == 0) {
-                score = -Deep(childOwn, childOpp, -beta, -alpha, false);
-            } else {
-                score = -Deep(childOwn, childOpp, -alpha - 1, -alpha, false);
-                if (score > alpha && score < beta)
-                    score = -Deep(childOwn, childOpp, -beta, -score, false);
-            }
+            const int score = SearchChild(own, opp, list[i], i == 0, alpha, beta);
             if (Aborted)
                 return 0;
             if (score > best) {
                 best = score;
-                bestMove = move.Square;
+                bestMove = list[i].Square;
                 if (best >= beta)
                     break;
                 alpha = std::max(alpha, best);
             }
         }
         if (empties >= HashEmpties)
-            Hash.Store(own, opp, empties, alphaIn, beta, best, bestMove);
+            Hash.Store(own, opp, empties, alphaIn, beta, best, bestMove, Selective);
         return best;
+    }
+
+    // The score of move for own within (alpha, beta): the first move with the
+    // whole window, the others first with a null window at alpha, searched
+    // again only when they beat it.
+    int SearchChild(std::uint64_t own, std::uint64_t opp, const TMove& move, bool first, int alpha, int beta) {
+        const std::uint64_t childOwn = opp ^ move.Flips, childOpp = own | move.Flips | SquareBit(move.Square);
+        if (first)
+            return -Deep(childOwn, childOpp, -beta, -alpha, false);
+        const int score = -Deep(childOwn, childOpp, -alpha - 1, -alpha, false);
+        if (score > alpha && score < beta && !Aborted)
+            return -Deep(childOwn, childOpp, -beta, -score, false);
+        return score;
     }
 
     // The moves in the order to try them: the table's move, then those that
@@ -338,13 +369,29 @@ struct TEndgameSolver::TImpl {
         return n;
     }
 
-    // The score by null-window tests, each around the bound the last one
-    // returned: every final difference is even, so the window (b - 1, b + 1)
-    // asks about b alone, and each test leaves the table ready for the next.
+    // Before the exact search of a position far from the end, a selective
+    // pass gives the first guess and fills the table with moves that did well.
     TEndgameResult Drive(std::uint64_t own, std::uint64_t opp, int alpha, int beta) {
+        int guess = 0;
+        if (64 - PopCount(own | opp) >= PrepassEmpties) {
+            Selective = true;
+            const TEndgameResult estimate = Tests(own, opp, -64, 64, 0);
+            Selective = false;
+            if (Aborted)
+                return estimate;
+            guess = estimate.Score - GuessMargin;
+        }
+        return Tests(own, opp, alpha, beta, guess);
+    }
+
+    // The score by null-window tests, the first at guess, each next around
+    // the bound the last one returned: every final difference is even, so the
+    // window (b - 1, b + 1) asks about b alone, and each test leaves the table
+    // ready for the next.
+    TEndgameResult Tests(std::uint64_t own, std::uint64_t opp, int alpha, int beta, int guess) {
         if (beta - alpha <= 2)
             return Root(own, opp, alpha, beta);
-        int lower = -64, upper = 64, guess = 0;
+        int lower = -64, upper = 64;
         TEndgameResult result;
         for (;;) {
             int b = std::clamp(guess, std::max(lower, alpha + 1), std::min(upper, beta - 1));
@@ -391,15 +438,7 @@ struct TEndgameSolver::TImpl {
         int best = -65;
         for (int i = 0; i < n && !Aborted; ++i) {
             const TMove& move = list[i];
-            const std::uint64_t childOwn = opp ^ move.Flips, childOpp = own | move.Flips | SquareBit(move.Square);
-            int score;
-            if (i == 0) {
-                score = -Deep(childOwn, childOpp, -beta, -alpha, false);
-            } else {
-                score = -Deep(childOwn, childOpp, -alpha - 1, -alpha, false);
-                if (score > alpha && score < beta)
-                    score = -Deep(childOwn, childOpp, -beta, -score, false);
-            }
+            const int score = SearchChild(own, opp, move, i == 0, alpha, beta);
             if (Aborted)
                 break;
             if (score > best) {
@@ -412,7 +451,7 @@ struct TEndgameSolver::TImpl {
         }
         result.Score = best;
         if (!Aborted)
-            Hash.Store(own, opp, empties, alphaIn, beta, best, result.BestSquare);
+            Hash.Store(own, opp, empties, alphaIn, beta, best, result.BestSquare, Selective);
         return result;
     }
 };

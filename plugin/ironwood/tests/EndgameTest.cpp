@@ -98,6 +98,46 @@ TEST(Endgame, WindowsGiveBoundsOnTheRightSide) {
     }
 }
 
+// From 18 empties on, a selective pass that skips moves runs first and leaves
+// its guesses in the table. The exact result must not rest on any of them:
+// checked against the children solved one by one on another solver, below
+// the pass, and again with narrow windows on the same solver, whose table
+// then holds both kinds of entries.
+TEST(Endgame, TheSelectivePassLeavesTheResultExact) {
+    std::mt19937_64 random(18);
+    TEndgameSolver solver(1 << 20), checker(1 << 20);
+    for (int i = 0; i < 3; ++i) {
+        const test::TRandomPosition p = test::RandomPosition(random, 18);
+        std::uint64_t moves = LegalMoves(p.Own, p.Opp);
+        ASSERT_EQ(64 - PopCount(p.Own | p.Opp), 18);
+        ASSERT_NE(moves, 0u);
+        const TEndgameResult result = solver.Solve(p.Own, p.Opp);
+        ASSERT_FALSE(result.Aborted);
+        // No move does better, and the move found does as well: null windows
+        // around the score found, each on a cleared table.
+        const int exact = result.Score;
+        for (; moves; moves = WithoutFirst(moves)) {
+            const int square = FirstSquare(moves);
+            const std::uint64_t flips = Flips(p.Own, p.Opp, square);
+            const std::uint64_t childOwn = p.Opp ^ flips, childOpp = p.Own | flips | SquareBit(square);
+            checker.Clear();
+            if (square == result.BestSquare)
+                EXPECT_EQ(-checker.Solve(childOwn, childOpp, -exact - 1, -exact + 1).Score, exact) << "position " << i;
+            else
+                EXPECT_LE(-checker.Solve(childOwn, childOpp, -exact - 1, -exact).Score, exact) << "position " << i;
+        }
+        for (auto [alpha, beta] : {std::pair{exact - 1, exact + 1}, {exact - 5, exact - 1}, {exact + 1, exact + 5}}) {
+            const int score = solver.Solve(p.Own, p.Opp, alpha, beta).Score;
+            if (alpha < exact && exact < beta)
+                EXPECT_EQ(score, exact) << "position " << i;
+            else if (exact <= alpha)
+                EXPECT_LE(score, alpha) << "position " << i;
+            else
+                EXPECT_GE(score, beta) << "position " << i;
+        }
+    }
+}
+
 TEST(Endgame, StableDiscsStayThroughRandomPlayouts) {
     std::mt19937_64 random(45);
     int stableSeen = 0;
@@ -138,11 +178,14 @@ TEST(Endgame, LastFlipCountsMatchTheFlips) {
 
 TEST(Endgame, ARaisedStopFlagAbortsTheSearch) {
     std::mt19937_64 random(7);
-    const test::TRandomPosition p = test::RandomPosition(random, 16);
-    TEndgameSolver solver(1 << 16);
-    const std::atomic<bool> stop{true};
-    const TEndgameResult result = solver.Solve(p.Own, p.Opp, -64, 64, &stop);
-    EXPECT_TRUE(result.Aborted);
-    EXPECT_EQ(result.BestSquare, NoSquare);
-    EXPECT_LT(result.Nodes, 100000u);
+    // Below and above the empties where the selective pass runs first.
+    for (int empties : {16, 22}) {
+        const test::TRandomPosition p = test::RandomPosition(random, empties);
+        TEndgameSolver solver(1 << 16);
+        const std::atomic<bool> stop{true};
+        const TEndgameResult result = solver.Solve(p.Own, p.Opp, -64, 64, &stop);
+        EXPECT_TRUE(result.Aborted) << empties;
+        EXPECT_EQ(result.BestSquare, NoSquare) << empties;
+        EXPECT_LT(result.Nodes, 100000u) << empties;
+    }
 }

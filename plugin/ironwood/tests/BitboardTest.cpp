@@ -2,6 +2,7 @@
 // positions from random games and on random scatters of discs (which reach
 // lines and edges that games seldom do).
 #include "plugin/ironwood/Bitboard.h"
+#include "plugin/ironwood/tests/NoDrawing.h"
 #include "plugin/ironwood/tests/RandomPlay.h"
 
 #include "game/Player.h"
@@ -15,11 +16,7 @@ using namespace ironwood;
 
 namespace {
 
-class TNoDrawing : public TMoveObserver {
-public:
-    void DrawDisc(int, int) override {}
-    void MovePause() override {}
-};
+using test::TNoDrawing;
 
 Board ToBoard(std::uint64_t white, std::uint64_t black) {
     Board board = EmptyBoard();

@@ -3,6 +3,7 @@
 // ends are common.
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Perft.h"
+#include "plugin/ironwood/tests/NoDrawing.h"
 #include "plugin/ironwood/tests/RandomPlay.h"
 
 #include "game/Player.h"
@@ -16,11 +17,7 @@ using namespace ironwood;
 
 namespace {
 
-class TNoDrawing : public TMoveObserver {
-public:
-    void DrawDisc(int, int) override {}
-    void MovePause() override {}
-};
+using test::TNoDrawing;
 
 struct TRulesCount {
     int Passes = 0, Ends = 0;

@@ -12,7 +12,7 @@
 # from the installed program and plug-ins, which are stripped; it has no
 # maintainer scripts (the desktop's databases follow through the triggers of
 # their own packages). A portable tree packs its folder as an archive
-# instead.
+# instead; on Windows also as an installer (cmake/WindowsInstaller.cmake).
 
 set(FLIPFIELD_REPOSITORY_URL "https://github.com/flipfield/flipfield" CACHE STRING
     "The project's repository, named in the AppStream metainfo")
@@ -82,12 +82,11 @@ if(FLIPFIELD_INSTALL_LAYOUT STREQUAL "system")
       "the one in this package, builds the complete game tree in a background\n"
       "thread, also while the person thinks, and plays by minimax over it.")
   string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
+elseif(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  include(${PROJECT_SOURCE_DIR}/cmake/WindowsInstaller.cmake)
 else()
-  if(WIN32)
-    set(CPACK_GENERATOR ZIP)
-  else()
-    set(CPACK_GENERATOR TGZ)
-  endif()
+  set(CPACK_GENERATOR TGZ)
 endif()
 # A Debian package of the portable folder would put it into /usr as it is:
 # refused, with the way out.

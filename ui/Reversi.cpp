@@ -79,9 +79,15 @@ TF::TF(std::string programFolder, std::string commandLineGame)
         label->move(labels[i].second);
         Labels[i] = label;
     }
-    Labels[2]->setText("Ходят:");
-    Labels[2]->setAlignment(Qt::AlignCenter);
-    Labels[2]->setFixedSize(45, 17);
+    // 45 by 17 pixels around its text, as laid out for Arial; a wider
+    // substitute font grows it about the same centre instead of clipping it.
+    QLabel* const toMove = Labels[2];
+    toMove->setText("Ходят:");
+    toMove->setAlignment(Qt::AlignCenter);
+    const QSize text = toMove->sizeHint();
+    const QSize size(std::max(45, text.width()), std::max(17, text.height()));
+    toMove->setFixedSize(size);
+    toMove->move(toMove->pos() - QPoint((size.width() - 45) / 2, (size.height() - 17) / 2));
     CreateCoordinateLabels();
 
     Controller = std::make_unique<TGameController>(*this, std::move(programFolder));

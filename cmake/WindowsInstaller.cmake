@@ -1,0 +1,57 @@
+# The Windows installer, made by CPack with NSIS (Debian's nsis 3.08 builds
+# it here): `cpack -G NSIS` in a Windows build tree gives
+# flipfield-<version>-win64.exe, a 64-bit installer with the same files as
+# the zip. It installs into "Program Files\Flipfield", puts "Реверси" with
+# the program's icon into the Start menu, registers ".rvr" for the machine,
+# and enters the game in "Programs and Features" with its version and size.
+# Its uninstaller removes every file and registry key it made, and the
+# registration the program itself writes for the user at each start; the
+# players' own sv.dat and stat.dat, which the installed program keeps in
+# %LOCALAPPDATA%\Flipfield, stay.
+
+set(icon ${PROJECT_SOURCE_DIR}/ui/icons/windows/flipfield.ico)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Flipfield)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Flipfield)
+set(CPACK_PACKAGE_EXECUTABLES flipfield "Реверси")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME "Flipfield")
+set(CPACK_NSIS_DISPLAY_NAME "Flipfield (Реверси)")
+set(CPACK_NSIS_INSTALLED_ICON_NAME flipfield.exe)
+set(CPACK_NSIS_MUI_ICON ${icon})
+set(CPACK_NSIS_MUI_UNIICON ${icon})
+set(CPACK_NSIS_URL_INFO_ABOUT "${FLIPFIELD_WEB_SITE}")
+set(CPACK_NSIS_CONTACT "${FLIPFIELD_AUTHOR_EMAIL}")
+set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# A 64-bit installer (it runs without the 32-bit part of Windows or Wine),
+# and the script CPack writes is read as UTF-8, for the Russian texts.
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -INPUTCHARSET UTF8 "-XTarget amd64-unicode")
+set(CPACK_NSIS_DEFINES "!include FileFunc.nsh")
+
+set(classes "Software\\Classes")
+set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Flipfield")
+# SHCTX is HKEY_LOCAL_MACHINE for an installation for all users, as an
+# administrator makes it. The shell is told that associations changed.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+  WriteRegStr SHCTX '${classes}\\.rvr' '' 'ReversiGameSaveFile'
+  WriteRegStr SHCTX '${classes}\\ReversiGameSaveFile' '' 'Сохранённая партия игры $\\\"Реверси$\\\"'
+  WriteRegStr SHCTX '${classes}\\ReversiGameSaveFile\\DefaultIcon' '' '$INSTDIR\\flipfield.exe,1'
+  WriteRegStr SHCTX '${classes}\\ReversiGameSaveFile\\shell\\open\\command' '' '$\\\"$INSTDIR\\flipfield.exe$\\\" $\\\"%1$\\\"'
+  \${GetSize} '$INSTDIR' '/S=0K' $0 $1 $2
+  IntFmt $0 '0x%08X' $0
+  WriteRegDWORD SHCTX '${uninstall_key}' 'EstimatedSize' '$0'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+")
+# The user's registration is the program's own: removed only while it still
+# names the type of this program.
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+  DeleteRegKey SHCTX '${classes}\\ReversiGameSaveFile'
+  ReadRegStr $0 SHCTX '${classes}\\.rvr' ''
+  StrCmp $0 'ReversiGameSaveFile' 0 +2
+    DeleteRegKey SHCTX '${classes}\\.rvr'
+  DeleteRegKey HKCU '${classes}\\ReversiGameSaveFile'
+  ReadRegStr $0 HKCU '${classes}\\.rvr' ''
+  StrCmp $0 'ReversiGameSaveFile' 0 +2
+    DeleteRegKey HKCU '${classes}\\.rvr'
+  System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+")

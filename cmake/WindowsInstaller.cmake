@@ -4,9 +4,8 @@
 # the zip. It installs into "Program Files\Flipfield", puts "Реверси" with
 # the program's icon into the Start menu, registers ".rvr" for the machine,
 # and enters the game in "Programs and Features" with its version and size.
-# Its uninstaller removes every file and registry key it made, and the
-# registration the program itself writes for the user at each start; the
-# players' own sv.dat and stat.dat, which the installed program keeps in
+# Its uninstaller removes every file and registry key it made; the players'
+# own sv.dat and stat.dat, which the installed program keeps in
 # %LOCALAPPDATA%\Flipfield, stay.
 
 set(icon ${PROJECT_SOURCE_DIR}/ui/icons/windows/flipfield.ico)
@@ -42,16 +41,17 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
   WriteRegDWORD SHCTX '${uninstall_key}' 'EstimatedSize' '$0'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 ")
-# The user's registration is the program's own: removed only while it still
-# names the type of this program.
+# The installed program leaves the type to these keys; a user's own
+# registration of this very program (written by it before the installer's
+# keys existed) goes too, one of another copy stays.
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
   DeleteRegKey SHCTX '${classes}\\ReversiGameSaveFile'
   ReadRegStr $0 SHCTX '${classes}\\.rvr' ''
   StrCmp $0 'ReversiGameSaveFile' 0 +2
     DeleteRegKey SHCTX '${classes}\\.rvr'
-  DeleteRegKey HKCU '${classes}\\ReversiGameSaveFile'
-  ReadRegStr $0 HKCU '${classes}\\.rvr' ''
-  StrCmp $0 'ReversiGameSaveFile' 0 +2
+  ReadRegStr $0 HKCU '${classes}\\ReversiGameSaveFile\\shell\\open\\command' ''
+  StrCmp $0 '$\\\"$INSTDIR\\flipfield.exe$\\\" $\\\"%1$\\\"' 0 +3
+    DeleteRegKey HKCU '${classes}\\ReversiGameSaveFile'
     DeleteRegKey HKCU '${classes}\\.rvr'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
 ")

@@ -22,6 +22,7 @@ bool RegisterFileType(const std::string& programPath);
 // very entries RegisterFileType would write for a path that leads to this
 // program (an installed package's, for its link in /usr/games), and the user
 // has no desktop entry of the game's own that would shadow them. The start
-// then registers nothing for the user. Never on Windows, where the game is
-// not installed for the whole system.
+// then registers nothing for the user. On Windows: when the machine's classes
+// (the installer's, HKEY_LOCAL_MACHINE) open saved games with this program
+// and the user's own classes name no other.
 bool SystemProvidesFileType(const std::string& programPath);

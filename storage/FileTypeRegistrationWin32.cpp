@@ -9,6 +9,10 @@
 #endif
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
+
 namespace {
 
 std::wstring Wide(const std::string& utf8) {
@@ -37,6 +41,28 @@ KeyResult SetDefault(const std::wstring& key, const std::wstring& value) {
     return status == ERROR_SUCCESS ? KeyResult::Set : KeyResult::NotSet;
 }
 
+// The default value of a key under root's Software\Classes, when it is a string.
+std::optional<std::wstring> DefaultOf(HKEY root, const std::wstring& key) {
+    HKEY handle = nullptr;
+    const std::wstring path = L"Software\\Classes\\" + key;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD type = 0, bytes = 0;
+    std::wstring text;
+    LSTATUS status = RegQueryValueExW(handle, nullptr, nullptr, &type, nullptr, &bytes);
+    if (status == ERROR_SUCCESS && type == REG_SZ) {
+        text.resize(bytes / sizeof(wchar_t));
+        status = RegQueryValueExW(handle, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &bytes);
+        text.resize(bytes / sizeof(wchar_t));
+    }
+    RegCloseKey(handle);
+    if (status != ERROR_SUCCESS || type != REG_SZ)
+        return std::nullopt;
+    while (!text.empty() && text.back() == L'\0')
+        text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 bool RegisterFileType(const std::string& programPath) {
@@ -58,4 +84,25 @@ bool RegisterFileType(const std::string& programPath) {
     return good;
 }
 
-bool SystemProvidesFileType(const std::string&) { return false; }
+bool SystemProvidesFileType(const std::string& programPath) {
+    const std::wstring path = Wide(programPath);
+    if (path.empty())
+        return false;
+    // The installer writes the path quoted, a start quotes it only with a
+    // space in it: either names this program.
+    const std::wstring commands[] = {L"\"" + path + L"\" \"%1\"", path + L" \"%1\""};
+    const auto opensHere = [&commands](const std::optional<std::wstring>& command) {
+        return command && std::any_of(std::begin(commands), std::end(commands), [&command](const std::wstring& own) {
+                   return CompareStringOrdinal(command->c_str(), -1, own.c_str(), -1, TRUE) == CSTR_EQUAL;
+               });
+    };
+    const std::wstring open = L"ReversiGameSaveFile\\shell\\open\\command";
+    if (DefaultOf(HKEY_LOCAL_MACHINE, L".rvr") != L"ReversiGameSaveFile" ||
+        !opensHere(DefaultOf(HKEY_LOCAL_MACHINE, open)))
+        return false;
+    // The user's own classes shadow the machine's: a registration of another
+    // copy there is replaced by this start's.
+    const std::optional<std::wstring> userType = DefaultOf(HKEY_CURRENT_USER, L".rvr");
+    const std::optional<std::wstring> userOpen = DefaultOf(HKEY_CURRENT_USER, open);
+    return (!userType || *userType == L"ReversiGameSaveFile") && (!userOpen || opensHere(userOpen));
+}

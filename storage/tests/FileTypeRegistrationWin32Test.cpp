@@ -80,4 +80,42 @@ TEST(RegistryRegistration, EveryStartWritesTheFourKeysForItself) {
     }
 }
 
+// The installer's registration for the machine, as it writes it: the
+// program's path always quoted.
+void SetMachineClass(const std::wstring& key, const std::wstring& value) {
+    HKEY handle = nullptr;
+    const std::wstring path = L"Software\\Classes\\" + key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   DWORD((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+}
+
+TEST(RegistryRegistration, AnInstalledProgramLeavesTheTypeToTheMachinesClassesUnlessTheUsersNameAnother) {
+    if (!UnderWine())
+        GTEST_SKIP() << "writes the machine's file associations; run under Wine";
+    const char* installed = "C:\\Program Files\\Flipfield\\flipfield.exe";
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\.rvr");
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Classes\\ReversiGameSaveFile");
+    EXPECT_FALSE(SystemProvidesFileType(installed));  // nothing installed yet
+
+    SetMachineClass(L".rvr", L"ReversiGameSaveFile");
+    SetMachineClass(L"ReversiGameSaveFile\\shell\\open\\command",
+                    L"\"C:\\Program Files\\Flipfield\\flipfield.exe\" \"%1\"");
+    EXPECT_TRUE(SystemProvidesFileType(installed));
+    EXPECT_TRUE(SystemProvidesFileType("c:\\program files\\flipfield\\FLIPFIELD.EXE"));  // Windows' paths ignore case
+    EXPECT_FALSE(SystemProvidesFileType("C:\\Games\\Flipfield\\flipfield.exe"));  // another copy
+
+    // A portable copy registered itself for the user, shadowing the machine's.
+    ASSERT_TRUE(RegisterFileType("C:\\Games\\Flipfield\\flipfield.exe"));
+    EXPECT_FALSE(SystemProvidesFileType(installed));
+    ASSERT_TRUE(RegisterFileType(installed));
+    EXPECT_TRUE(SystemProvidesFileType(installed));
+
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\.rvr");
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, L"Software\\Classes\\ReversiGameSaveFile");
+}
+
 }  // namespace

@@ -35,7 +35,26 @@ x_display() {
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; return 1; }
 }
 
-# find_window <title> [seconds]: the X window of that title once it is shown.
+# window_named <regex>: a shown window whose title matches, at once or not.
+# Titles are compared as text: under a Russian locale Wine sets WM_NAME in
+# another encoding, which xdotool's own --name matching does not decode.
+window_named() {
+  local window
+  for window in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    if xdotool getwindowname "$window" 2>/dev/null | grep -qE -- "$1"; then
+      echo "$window"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# find_window <regex> [seconds]: that window once it is shown.
 find_window() {
-  timeout "${2:-60}" xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1
+  local end=$((SECONDS + ${2:-60}))
+  while [ "$SECONDS" -lt "$end" ]; do
+    window_named "$1" && return 0
+    sleep 0.2
+  done
+  return 1
 }

@@ -1,5 +1,6 @@
 // The player and settings dialog, driven through its controls.
 #include "game/platform/ProgramFolder.h"
+#include "game/platform/SharedLibrary.h"
 #include "ui/tests/DialogFixture.h"
 
 #include <QApplication>
@@ -174,8 +175,8 @@ TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
     Child<QPushButton>(*dialog, "SL2")->click();
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_EQ(Questions[0].Title, "Выберите библиотеку с алгоритмом");
-    EXPECT_EQ(Questions[0].Filter, "Библиотека с алгоритмом (*.so)");
-    EXPECT_EQ(Questions[0].DefaultSuffix, "so");
+    EXPECT_EQ(Questions[0].Filter, std::string("Библиотека с алгоритмом (*") + SharedLibrarySuffix + ")");
+    EXPECT_EQ(Questions[0].DefaultSuffix, SharedLibrarySuffix + 1);
     EXPECT_EQ(Questions[0].Path, SCRIPT_B_PATH);
     EXPECT_FALSE(Questions[0].Save);
     EXPECT_EQ(path->text().toStdString(), SCRIPT_B_PATH);

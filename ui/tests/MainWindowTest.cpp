@@ -452,9 +452,9 @@ TEST_F(MainWindow, PlayerChangedToAComputerOnItsTurnMovesAtOnce) {
 }
 
 TEST_F(MainWindow, LongLibraryNameIsElidedBeforeTheHistoryPanel) {
-    const std::string name = std::string(150, 'x') + "-player.so";
+    const std::string name = std::string(150, 'x') + "-player" + SharedLibrarySuffix;
     const std::string path = Folder + name;
-    std::filesystem::create_symlink(SCRIPT_B_PATH, path);
+    std::filesystem::copy_file(SCRIPT_B_PATH, path);
     WriteSettings(true, {}, false, path);
     ASSERT_EQ(Open(), GameOutcome::Ready);
     QLabel& label = *Window->Label("DLLName2");

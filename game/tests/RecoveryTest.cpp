@@ -218,6 +218,39 @@ TEST_F(Recovery, AComputerToMoveMovesOnceTheWindowRuns) {
     EXPECT_EQ(OnDisk(restored->RecoveryFilePath()).Game.Lines, restored->HistoryLines());
 }
 
+TEST_F(Recovery, AComputerThatNoLongerBindsLeavesTheGameForTheNextStart) {
+    StartKept(Person, Person);
+    Click(5, 3);
+    const std::string killed = Game->RecoveryFilePath();
+    RecoveredGame game = OnDisk(killed);
+    game.IsHuman = {true, false};
+    game.LibraryPath = {"", NO_INIT_PATH};  // loads, but cannot bind
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(EncodeRecoveryFile(game, bytes));
+    TControllerTestAccess::Kill(Game);
+    WriteFile(killed, bytes);
+
+    TFakeView view;
+    view.OnPlayerDialog = [&] {
+        WriteSettings(Person, Person);
+        return true;
+    };
+    auto restarted = Copy(view);
+    EXPECT_EQ(restarted->StartUp(), GameOutcome::Restarted);
+    EXPECT_EQ(view.PlayerDialogs, 1);
+    EXPECT_EQ(view.MessageTexts(), Texts{RestoreQuestion});  // asked once, not again by the restart
+    EXPECT_EQ(restarted->BoardBlock().Cells, StartPosition());
+    EXPECT_EQ(BytesOf(killed), bytes);
+    restarted.reset();
+
+    TFakeView later;
+    later.Answers = {MessageAnswer::No};
+    auto next = Copy(later);
+    ASSERT_EQ(next->StartUp(), GameOutcome::Ready);
+    EXPECT_EQ(later.MessageTexts(), Texts{RestoreQuestion});
+    EXPECT_FALSE(std::filesystem::exists(killed));
+}
+
 TEST_F(Recovery, TwoCopiesKeepTheirOwnGamesAndOnlyADeadOnesIsOffered) {
     StartKept(Person, Person);
     Click(5, 3);

@@ -17,7 +17,13 @@ TGameController::TGameController(TGameView& view, std::string programFolder)
     Lines = {HistoryStartLine, HistoryCurrentLine};
 }
 
-TGameController::~TGameController() { DeletePlayers(); }
+TGameController::~TGameController() {
+    DeletePlayers();
+    // The end of the program's life, also when no close question came (the
+    // program ended after a failure): its game is not offered again.
+    if (Recovery)
+        Recovery->Close();
+}
 
 void TGameController::PrepareStartUp() {
     const ::Settings startUp;
@@ -112,6 +118,8 @@ bool TGameController::CreatePlayers() {
     TPlayer::Pair(*white, *black);
     PlayerObjects[0] = std::move(white);
     PlayerObjects[1] = std::move(black);
+    for (int side = 0; side < 2; ++side)
+        PlayerLibraries[side] = PlayerObjects[side]->IsHuman ? std::string() : Config.LibraryPath[side];
     return true;
 }
 

@@ -6,7 +6,9 @@
 #include "game/Board.h"
 #include "game/GameView.h"
 #include "game/Player.h"
+#include "game/Recovery.h"
 #include "game/Rules.h"
+#include "storage/RecoveryFile.h"
 #include "storage/SettingsFile.h"
 #include "storage/StatisticsFile.h"
 
@@ -68,8 +70,20 @@ public:
     // start-up values, a new game, colours, the command-line game, the board.
     [[nodiscard]] GameOutcome StartUp();
     // The close question: true when the window may close. Writes the
-    // settings whatever the answer.
+    // settings whatever the answer; a window that may close keeps its game
+    // on disk no longer.
     bool FormCloseQuery();
+
+    // --- The game in progress kept on disk (the window's; a controller
+    // without it writes nothing). From now on every change of the game, its
+    // players or the position shown is written to this copy's recovery file
+    // in the data folder, and the file goes when no game is in progress or
+    // the program ends normally. The next StartUp offers the games of copies
+    // that did not end normally. writer: the data files' atomic replace
+    // unless a test gives its own.
+    void KeepGameOnDisk(TFileWriter writer = {});
+    // This copy's recovery file; empty when no game is kept.
+    std::string RecoveryFilePath() const;
 
     // --- Game set-up.
     [[nodiscard]] GameOutcome StartNewGame(bool startPlay);
@@ -197,6 +211,18 @@ private:
     void ShowNotice(const std::string& text);
     void ShowPassNotice(const TPlayer& mover, const TPlayer& passer);
     void PrepareStartUp();
+    bool CloseQuestion();
+    // The game as a saved game holds it, and a saved game taken over.
+    SavedGame CurrentGame() const;
+    void TakeOver(SavedGame&& game);
+    // Writes the recovery file when the game changed, removes it when no
+    // game is in progress; nothing without KeepGameOnDisk.
+    void KeepGame();
+    // The game has ended: it is no longer kept, before anything else happens.
+    void ForgetGame();
+    enum class RestoreOutcome { None, Restored, Restarted, Ending };
+    RestoreOutcome OfferInterruptedGames();
+    RestoreOutcome Restore(RecoveredGame& game, TInterruptedGame& interrupted);
     // A shown position whose side to move has no legal square while the
     // other side has one: the turn passes, as it would after a move.
     void PassIfStuck();
@@ -222,4 +248,9 @@ private:
     int CallDepth = 0;
     bool Pausing = false;
     std::deque<std::function<void()>> HeldCommands;
+    // The libraries of the computer players in play (empty for a person),
+    // as they were when the players were made.
+    std::array<std::string, 2> PlayerLibraries;
+    std::unique_ptr<TRecovery> Recovery;
+    bool RecoveryOffered = false;  // the interrupted games are offered at the first start-up only
 };

@@ -3,20 +3,17 @@
 #include "game/GameController.h"
 #include "storage/SaveGameFile.h"
 
-bool TGameController::SaveGameTo(const std::string& path) const {
+SavedGame TGameController::CurrentGame() const {
     SavedGame game;
     game.Cells = Position();
     game.SideToMove = Block.SideToMove;
     game.HistoryBytes = HistoryHead(Positions);
     game.HistoryIndex = RecordShown;
     game.Lines = Lines;
-    return SaveGame(path, game);
+    return game;
 }
 
-LoadOutcome TGameController::LoadGameFrom(const std::string& path) {
-    SavedGame game;
-    if (!LoadGame(path, game))
-        return LoadOutcome::Failed;
+void TGameController::TakeOver(SavedGame&& game) {
     ++Counter;  // a running turn loop must not go on with the old position
     Block.SideToMove = game.SideToMove;
     RecordShown = game.HistoryIndex;
@@ -24,6 +21,15 @@ LoadOutcome TGameController::LoadGameFrom(const std::string& path) {
     ApplyHistoryHead(game.HistoryBytes, Positions);
     Lines = std::move(game.Lines);
     Highlighted = -1;
+}
+
+bool TGameController::SaveGameTo(const std::string& path) const { return SaveGame(path, CurrentGame()); }
+
+LoadOutcome TGameController::LoadGameFrom(const std::string& path) {
+    SavedGame game;
+    if (!LoadGame(path, game))
+        return LoadOutcome::Failed;
+    TakeOver(std::move(game));
     View.HistoryChanged();
     // Plug-ins follow the game on boards of their own: players that exist
     // start again on the loaded position, as after a pick in the history.

@@ -17,7 +17,20 @@ GameOutcome TGameController::StartUp() {
     if (const std::string program = ProgramPath();
         !program.empty() && FolderOf(program) == Folder && !SystemProvidesFileType(program))
         RegisterFileType(program);  // failures change nothing in the game
-    if (!CommandLine.empty()) {
+    // A game interrupted by a kill or a power loss comes first: when it is
+    // restored, the saved game of the command line is not opened over it
+    // (it stays on disk for "Загрузить игру").
+    bool restored = false;
+    if (Recovery && !RecoveryOffered) {
+        RecoveryOffered = true;
+        switch (OfferInterruptedGames()) {
+        case RestoreOutcome::None: break;
+        case RestoreOutcome::Restored: restored = true; break;
+        case RestoreOutcome::Restarted: return GameOutcome::Restarted;
+        case RestoreOutcome::Ending: return GameOutcome::Ending;
+        }
+    }
+    if (!CommandLine.empty() && !restored) {
         switch (LoadGameFrom(CommandLine)) {
         case LoadOutcome::Loaded: break;
         case LoadOutcome::Failed:
@@ -27,11 +40,21 @@ GameOutcome TGameController::StartUp() {
         case LoadOutcome::Ending: return GameOutcome::Ending;
         }
     }
+    KeepGame();
     View.DrawBoard();
     return GameOutcome::Ready;
 }
 
 bool TGameController::FormCloseQuery() {
+    const bool closes = CloseQuestion();
+    // The program ends normally, whatever the answer was: its game, saved
+    // or not, is not offered again.
+    if (closes && Recovery)
+        Recovery->Close();
+    return closes;
+}
+
+bool TGameController::CloseQuestion() {
     // The settings are written whatever follows. Under a question they are
     // written once it is answered, so that the question comes at once and
     // not after the disk has synced the file.

@@ -141,12 +141,14 @@ void TGameController::MakeMove(int row, int column) {
         TPlayer& opponent = *player->Opponent();
         if (CountLegalMoves(opponent) > 0) {
             Block.SideToMove = opponent.Colour;
+            KeepGame();
             View.DrawSideToMoveMarker();
         } else if (CountLegalMoves(*player) == 0) {
             CheckGameEnd(true);
             View.HideBusyCursor();
             return;
         } else {
+            KeepGame();
             ShowPassNotice(*player, opponent);
             if (Counter != game) {
                 View.HideBusyCursor();
@@ -164,6 +166,7 @@ bool TGameController::CheckGameEnd(bool force) {
     unsigned white, black;
     if (!CountDiscs(white, black) && !force)
         return false;
+    ForgetGame();
     const bool whiteHuman = PlayerObjects[0] ? PlayerObjects[0]->IsHuman : Block.Player1IsHuman != 0;
     const bool blackHuman = PlayerObjects[1] ? PlayerObjects[1]->IsHuman : Block.Player2IsHuman != 0;
     UpdateStatistics(FilesFolder, Stats, Block.Cells, whiteHuman, blackHuman);
@@ -215,6 +218,7 @@ void TGameController::RunCommand(std::function<void()> command) {
         return;
     }
     command();
+    KeepGame();
 }
 
 void TGameController::RunHeldCommands() {
@@ -224,5 +228,6 @@ void TGameController::RunHeldCommands() {
         const std::function<void()> command = std::move(HeldCommands.front());
         HeldCommands.pop_front();
         command();
+        KeepGame();
     }
 }

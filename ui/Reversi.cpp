@@ -92,6 +92,8 @@ TF::TF(std::string programFolder, std::string commandLineGame)
 
     Controller = std::make_unique<TGameController>(*this, std::move(programFolder));
     Controller->SetCommandLineGame(std::move(commandLineGame));
+    // The window's game survives a kill or a power loss.
+    Controller->KeepGameOnDisk();
     ConnectCommands();
     Client->OnClick = [this](int x, int y) { Controller->RunCommand([this, x, y] { Controller->FormClick(x, y); }); };
     Client->OnMouseMove = [this](int x, int y) { Controller->FormMouseMove(x, y); };

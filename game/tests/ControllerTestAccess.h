@@ -5,6 +5,8 @@
 
 #include "game/GameController.h"
 
+#include <memory>
+
 class TControllerTestAccess {
 public:
     static ::BoardBlock& Block(TGameController& game) { return game.Block; }
@@ -13,4 +15,9 @@ public:
     static std::int32_t& HistoryIndex(TGameController& game) { return game.RecordShown; }
     static std::vector<std::string>& Lines(TGameController& game) { return game.Lines; }
     static int HoverRow(const TGameController& game) { return game.HoverRow; }
+    // The process ends without closing: the locks go with it, the files stay.
+    static void Kill(std::unique_ptr<TGameController>& game) {
+        game->Recovery.reset();
+        game.reset();
+    }
 };

@@ -31,13 +31,16 @@ QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 // does not describe itself or cannot play. Empty when it can. Runs the
 // library's code.
 std::string RefusedLibrary(const std::string& path, const std::string& shown) {
+    // What playing needs comes first: it names the missing functions.
+    if (std::string why = CannotPlayMessage(path, shown); !why.empty())
+        return why;
     TLibraryInformation information;
     switch (QueryLibraryInformation(path, information)) {
     case LibraryQuery::NotLoadable: return "Не удалось загрузить библиотеку " + shown;
     case LibraryQuery::NoInformation: return "Библиотека " + shown + " не содержит алгоритм игры компьютера";
     case LibraryQuery::Read: break;
     }
-    return CannotPlayMessage(path, shown);
+    return {};
 }
 
 }  // namespace

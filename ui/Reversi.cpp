@@ -376,9 +376,10 @@ void TF::Announce(const QString& text) {
 
 MessageAnswer TF::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons) {
-    // The game's notices (an illegal square, a pass, the result) are said
-    // too, also where the box itself is not read.
-    if (icon == MessageIcon::Information)
+    // The game's notices and errors (an illegal square, a pass, the result)
+    // are said too, also where the box itself is not read; a question is
+    // read with its buttons.
+    if (icon != MessageIcon::Question)
         Announce(QString::fromStdString(text));
     return Messenger.Ask(this, text, caption, icon, buttons);
 }

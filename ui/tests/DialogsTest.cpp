@@ -383,7 +383,7 @@ TEST_F(PlayerDialog, HangingLibraryNeverHoldsTheDialog) {
     // The dialog works meanwhile.
     Child<QLineEdit>(*dialog, "ES")->setText("900");
     Child<QRadioButton>(*dialog, "RB21")->setChecked(true);
-    Save(*dialog);
+    dialog->SBClick();  // two persons: no library to ask
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(Game->Settings().MoveDelay, 900);
 

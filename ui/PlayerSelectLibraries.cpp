@@ -27,6 +27,16 @@ namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The message for a library that did not describe itself; empty for one that
+// did. Any other answer than loaded-and-read counts as no self-description.
+std::string RefusalText(LibraryQuery answer, const std::string& shown) {
+    if (answer == LibraryQuery::Read)
+        return {};
+    if (answer == LibraryQuery::NotLoadable)
+        return "Не удалось загрузить библиотеку " + shown;
+    return "Библиотека " + shown + " не содержит алгоритм игры компьютера";
+}
+
 // Why the library at path cannot be saved as a player: it does not load,
 // does not describe itself or cannot play. Empty when it can. Runs the
 // library's code.
@@ -35,12 +45,7 @@ std::string RefusedLibrary(const std::string& path, const std::string& shown) {
     if (std::string why = CannotPlayMessage(path, shown); !why.empty())
         return why;
     TLibraryInformation information;
-    switch (QueryLibraryInformation(path, information)) {
-    case LibraryQuery::NotLoadable: return "Не удалось загрузить библиотеку " + shown;
-    case LibraryQuery::NoInformation: return "Библиотека " + shown + " не содержит алгоритм игры компьютера";
-    case LibraryQuery::Read: break;
-    }
-    return {};
+    return RefusalText(QueryLibraryInformation(path, information), shown);
 }
 
 }  // namespace
@@ -107,9 +112,7 @@ void TSF::QueryLibraryInformation(const QString& path, int index) {
             if (Sides[index].Path->text() == path)
                 Sides[index].Path->clear();
             Sides[index].Path->setProperty("Read", QString());
-            Messenger.Error(this, answer.Query == LibraryQuery::NotLoadable
-                                      ? "Не удалось загрузить библиотеку " + path.toStdString()
-                                      : "Библиотека " + path.toStdString() + " не содержит алгоритм игры компьютера");
+            Messenger.Error(this, RefusalText(answer.Query, path.toStdString()));
         });
 }
 

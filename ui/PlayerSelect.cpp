@@ -1,10 +1,7 @@
 #include "ui/PlayerSelect.h"
 
 #include "game/GameController.h"
-#include "game/LibraryInformation.h"
-#include "game/PlayerCatalogue.h"
 #include "game/platform/ProgramFolder.h"
-#include "game/platform/SharedLibrary.h"
 #include "ui/ColourTarget.h"
 #include "ui/LibraryQueries.h"
 #include "ui/Messenger.h"

@@ -122,7 +122,7 @@ def press():
 
 
 def done():
-    if any(n.startswith('1. Белые') for n in heard) or time.monotonic() > deadline:
+    if ('1. Белые ... C:5' in heard and 'C:5, белая фишка' in heard) or time.monotonic() > deadline:
         pyatspi.Registry.stop()
         return False
     return True

@@ -350,13 +350,14 @@ void TF::FitPlayerLabel(int index) {
 void TF::HistoryChanged() {
     const std::vector<std::string>& lines = Controller->HistoryLines();
     Panel->ShowHistory(lines, Controller->HighlightedLine());
-    // A move was added: its line is said ("1. Белые ... D:6"). Going back
-    // and forth in the list says nothing; the list itself is read then.
+    // The cells first, then the move: a move that was added has its line
+    // said ("1. Белые ... D:6"). Going back and forth in the list says
+    // nothing; the list itself is read then.
+    Grid->Refresh();
     const int count = int(lines.size());
     if (count > AnnouncedLines && count >= 3)
         Announce(QString::fromStdString(lines[std::size_t(count) - 2]).simplified());
     AnnouncedLines = count;
-    Grid->Refresh();
 }
 
 QString TF::Announced() const { return Announcement->text(); }

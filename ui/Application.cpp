@@ -1,5 +1,8 @@
 #include "ui/Application.h"
 
+#include "ui/BoardAccessible.h"
+
+#include <QAccessible>
 #include <QLibraryInfo>
 #include <QMessageBox>
 
@@ -22,6 +25,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The interface is Russian whatever the desktop's language. Without the
     // file (a Qt installed without its translations) the stock dialogs stay
     // in English; nothing else depends on it.
+    // The board's cells for screen readers.
+    QAccessible::installFactory(BoardAccessibleFactory);
     if (QtTexts.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&QtTexts);
 }

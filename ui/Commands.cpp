@@ -91,13 +91,17 @@ void TCommands::BuildMenu(QMenuBar& menu) const {
     QMenu* help = menu.addMenu("Помощь");
     help->setObjectName("N5");
     help->addAction(N6);
-    for (QMenu* each : {game, settings, move, help})
+    menu.setAccessibleName(QString::fromUtf8("Главное меню"));
+    for (QMenu* each : {game, settings, move, help}) {
         each->setToolTipsVisible(false);
+        each->setAccessibleName(each->title());  // a screen reader names the open menu too
+    }
 }
 
 QToolBar* TCommands::BuildToolBar(QWidget* parent) const {
     auto* bar = new QToolBar(parent);
     bar->setObjectName("TB");
+    bar->setAccessibleName(QString::fromUtf8("Панель инструментов"));
     bar->setGeometry(0, 0, 481, 24);
     bar->setIconSize(QSize(16, 16));
     bar->setMovable(false);
@@ -110,12 +114,18 @@ QToolBar* TCommands::BuildToolBar(QWidget* parent) const {
     // The first button starts 5 pixels in: an empty spacer, since the bar's
     // own margins belong to its style.
     auto* indent = new QWidget(bar);
+    indent->setObjectName("TBIndent");
     indent->setFixedSize(ToolBarIndent, ToolButtonHeight);
+    // Only room before the first button: a screen reader hears it as a gap.
+    indent->setAccessibleName(QString::fromUtf8("Отступ"));
     bar->addWidget(indent);
     const auto addDivider = [bar](const char* name) {
         QAction* divider = bar->addSeparator();
         divider->setObjectName(name);
-        bar->widgetForAction(divider)->setFixedSize(ToolDividerWidth, ToolButtonHeight);
+        QWidget* line = bar->widgetForAction(divider);
+        line->setFixedSize(ToolDividerWidth, ToolButtonHeight);
+        // Named by the design's caption, so a screen reader says what it is.
+        line->setAccessibleName(QString::fromUtf8("Разделитель"));
     };
     bar->addActions({N4, N9, N15, N14});
     addDivider("DIV1");
@@ -132,6 +142,9 @@ QToolBar* TCommands::BuildToolBar(QWidget* parent) const {
         if (QWidget* button = bar->widgetForAction(action)) {
             button->setObjectName(name);
             button->setFixedSize(ToolButtonWidth, ToolButtonHeight);
+            // Named by the command's text; the hint describes it.
+            button->setAccessibleName(action->text());
+            button->setAccessibleDescription(action->statusTip());
         }
     return bar;
 }

@@ -39,6 +39,13 @@ void THistoryList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_End: line = last; break;
     case Qt::Key_PageUp: line = std::max(0, current - page); break;
     case Qt::Key_PageDown: line = std::min(last, std::max(0, current) + page); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Shows the highlighted line's position again, as a click on it does.
+        event->accept();
+        if (current >= 0)
+            Q_EMIT LineChosen(current);
+        return;
     default: QListWidget::keyPressEvent(event); return;
     }
     event->accept();
@@ -49,7 +56,9 @@ void THistoryList::keyPressEvent(QKeyEvent* event) {
 THistoryPanel::THistoryPanel(QWidget* parent, const std::array<QAction*, 4>& buttons)
     : QWidget(parent), LV(new THistoryList(this)) {
     setObjectName("P1");
+    setAccessibleName(QString::fromUtf8("История ходов"));
     LV->setObjectName("LV");
+    LV->setAccessibleName(QString::fromUtf8("Список ходов"));
     LV->setGeometry(0, 0, 152, 510);
     LV->setFrameShape(QFrame::NoFrame);
     LV->setUniformItemSizes(true);
@@ -71,6 +80,8 @@ THistoryPanel::THistoryPanel(QWidget* parent, const std::array<QAction*, 4>& but
         button->setGeometry(20 + 30 * i, 510, 26, 22);
         button->setAutoRaise(true);
         button->setCursor(Qt::PointingHandCursor);
+        button->setAccessibleName(buttons[i]->text());
+        button->setAccessibleDescription(buttons[i]->statusTip());
         Buttons[i] = button;
     }
 }

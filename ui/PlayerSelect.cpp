@@ -1,13 +1,13 @@
 #include "ui/PlayerSelect.h"
 
 #include "game/GameController.h"
-#include "game/LibraryInformation.h"
 #include "game/platform/ProgramFolder.h"
-#include "game/platform/SharedLibrary.h"
 #include "ui/ColourTarget.h"
+#include "ui/LibraryQueries.h"
 #include "ui/Messenger.h"
 #include "ui/Palette.h"
 #include "ui/PathNames.h"
+#include "ui/PlayerList.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -33,17 +33,13 @@ namespace {
 constexpr int DefaultDelay = 400;
 constexpr std::uint32_t FrameAtRest = 0x00000000;  // black
 
-// The captions the information labels show before a library is read; the
-// value is appended to each.
-const char* const InformationCaptions[5] = {"Сложность (максимально 10) - ", "Автор - ", "Дата выпуска - ",
-                                            "Версия - ", "Билд - "};
-
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
 TSF::TSF(QWidget* parent, TGameController& game, TMessenger& messenger, TColourTarget& window)
     : TFormDialog(parent, ShowTiming::OnScreen), Game(game), Messenger(messenger), Window(window),
+      Queries(new TLibraryQueries(this)), Found(new TPlayerListModel(this)),
       Random(static_cast<std::uint_fast32_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
     setWindowTitle(Text("Выбор игроков"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -111,7 +107,16 @@ QWidget* TSF::BuildGeneralPage() {
         const int row = tag <= 4 ? tag - 1 : tag - 5;
         const int column = tag <= 4 ? 0 : 3;
         grid->addWidget(swatch.Frame, row, column);
-        grid->addWidget(new QLabel(Text(captions[tag - 1]), GB3), row, column + 1);
+        auto* label = new QLabel(Text(captions[tag - 1]), GB3);
+        label->setBuddy(swatch.Square);
+        grid->addWidget(label, row, column + 1);
+        // A screen reader names the swatch by its label; the frame is only
+        // a border around it.
+        QString name = label->text();
+        name.chop(1);
+        swatch.Square->setAccessibleName(name);
+        swatch.Square->setAccessibleDescription(Text("Пробел: выбрать цвет"));
+        swatch.Frame->setAccessibleName(name);
     }
     // Moves over the labels and frames reach the group box, which then
     // clears the frames as a move outside the swatches should.
@@ -130,7 +135,10 @@ QWidget* TSF::BuildGeneralPage() {
     CB1->setChecked(true);
 
     auto* delay = new QHBoxLayout;
-    delay->addWidget(new QLabel(Text("Задержка перед передачей хода (мсек.):"), page));
+    auto* delayLabel = new QLabel(Text("Задержка перед передачей хода (мсек.):"), page);
+    delayLabel->setBuddy(ES);
+    ES->setAccessibleName(Text("Задержка перед передачей хода (мсек.)"));
+    delay->addWidget(delayLabel);
     delay->addWidget(ES);
     delay->addStretch();
     auto* layout = new QVBoxLayout(page);
@@ -158,10 +166,26 @@ QGroupBox* TSF::BuildSide(int index, const QString& caption) {
     side.Human->setObjectName(QString("RB%1").arg(number * 10 + 1));
     side.Computer = new QRadioButton(Text("Компьютер:"), box);
     side.Computer->setObjectName(QString("RB%1").arg(number * 10 + 2));
-    side.Path = new QLineEdit(box);
+    side.List = new TPlayerList(box, *Found);
+    side.List->setObjectName(QString("PL%1").arg(number));
+    side.List->setToolTip(Text("Путь к библиотеке с алгоритмом работы компьютера"));
+    side.List->setAccessibleName(Text("Путь к библиотеке с алгоритмом работы компьютера"));
+    side.Path = side.List->lineEdit();
     side.Path->setObjectName(QString("PE%1").arg(number));
-    side.Path->setReadOnly(true);
-    side.Path->setToolTip(Text("Путь к библиотеке с алгоритмом работы компьютера"));
+    side.Path->setToolTip(side.List->toolTip());
+    side.Path->setAccessibleName(side.List->accessibleName());
+    connect(side.List, &TPlayerList::PlayerPicked, this, [this, index](int row) {
+        if (const TCataloguedPlayer* player = Found->Player(row)) {
+            ++Asked[index];  // an older query's answer no longer belongs here
+            ShowInformation(index, player->Information);
+        }
+    });
+    // A typed path is read as a chosen one is, once the typing is done.
+    connect(side.Path, &QLineEdit::editingFinished, this, [this, index, &side] {
+        const QString path = side.Path->text();
+        if (!path.isEmpty() && path != side.Path->property("Read").toString())
+            QueryLibraryInformation(path, index);
+    });
     side.Browse = new QPushButton(Text("..."), box);
     side.Browse->setObjectName(QString("SL%1").arg(number));
     side.Browse->setAutoDefault(false);
@@ -171,15 +195,15 @@ QGroupBox* TSF::BuildSide(int index, const QString& caption) {
     // The path and its browse button are usable only for the computer,
     // whoever selects the button: the user or this dialog's own code.
     connect(side.Computer, &QRadioButton::toggled, this, [&side](bool computer) {
-        side.Path->setEnabled(computer);
+        side.List->setEnabled(computer);
         side.Browse->setEnabled(computer);
     });
     (index == 0 ? side.Human : side.Computer)->setChecked(true);
-    side.Path->setEnabled(side.Computer->isChecked());
+    side.List->setEnabled(side.Computer->isChecked());
     side.Browse->setEnabled(side.Computer->isChecked());
 
     auto* path = new QHBoxLayout;
-    path->addWidget(side.Path);
+    path->addWidget(side.List, 1);
     path->addWidget(side.Browse);
     auto* layout = new QVBoxLayout(box);
     layout->addWidget(side.Human);
@@ -200,6 +224,7 @@ void TSF::OnFormShow() {
     SetHuman(1, true);
     SetHuman(0, true);
     ES->setText(Text("400"));
+    FindPlayers();
     NewHoverColour();
     // The first two swatches show what the window shows, which a settings
     // read since the last "Сохранить" may have left apart from the record.
@@ -226,8 +251,8 @@ void TSF::OnFormShow() {
             Sides[index].Path->clear();
         }
     for (int index = 0; index < 2; ++index)
-        if (IsComputer(index) && !QueryLibraryInformation(Sides[index].Path->text(), index))
-            Sides[index].Path->clear();
+        if (IsComputer(index))
+            QueryLibraryInformation(Sides[index].Path->text(), index);
 }
 
 void TSF::SetHuman(int index, bool human) { (human ? Sides[index].Human : Sides[index].Computer)->setChecked(true); }
@@ -322,88 +347,6 @@ void TSF::ESChange() {
     Messenger.Error(this, "Вы должны ввести число, лежащее между 0 и 60000");
 }
 
-void TSF::BrowseClick(int index) {
-    TSide& side = Sides[index];
-    TFileQuestion question;
-    question.Title = "Выберите библиотеку с алгоритмом";
-    question.Filter = std::string("Библиотека с алгоритмом (*") + SharedLibrarySuffix + ")";
-    question.DefaultSuffix = SharedLibrarySuffix + 1;
-    question.Path = PathBytes(side.Path->text());
-    const auto chosen = Messenger.ChooseFile(this, question);
-    if (!chosen)
-        return;
-    const QString path = PathText(*chosen);
-    if (QueryLibraryInformation(path, index))
-        side.Path->setText(path);
-    else
-        side.Path->clear();
-}
-
-bool TSF::QueryLibraryInformation(const QString& path, int index) {
-    TLibraryInformation information;
-    switch (::QueryLibraryInformation(PathBytes(path), information)) {
-    case LibraryQuery::NotLoadable:
-        Messenger.Error(this, "Не удалось загрузить библиотеку " + path.toStdString());
-        return false;
-    case LibraryQuery::NoInformation:
-        Messenger.Error(this, "Библиотека " + path.toStdString() + " не содержит алгоритм игры компьютера");
-        return false;
-    case LibraryQuery::Read: break;
-    }
-    const QString values[5] = {QString::number(information.Level), QString::fromStdString(information.Author),
-                               QString::fromStdString(information.Date), QString::fromStdString(information.Version),
-                               QString::number(information.Build)};
-    for (int k = 0; k < 5; ++k)
-        Sides[index].Information[k]->setText(Text(InformationCaptions[k]) + values[k]);
-    return true;
-}
-
-void TSF::SBClick() {
-    const QString paths[2] = {Sides[0].Path->text(), Sides[1].Path->text()};
-    if (IsComputer(0) && IsComputer(1) && paths[0] == paths[1]) {
-        Messenger.Error(this, "Нельзя использовать одну и ту же библиотеку для разных игроков");
-        return;
-    }
-    if ((IsComputer(0) && paths[0].isEmpty()) || (IsComputer(1) && paths[1].isEmpty())) {
-        Messenger.Error(this, "Не выбрана библиотека с алгоритмом");
-        return;
-    }
-    // The settings file holds a path of at most 515 bytes; a longer one is
-    // refused here, before the record changes, rather than cut there.
-    for (int index = 0; index < 2; ++index)
-        if (IsComputer(index) && PathBytes(paths[index]).size() >= std::size_t(LibraryPathFieldSize)) {
-            Messenger.Error(this, "Путь к библиотеке длиннее 515 байт, файл настроек не может его сохранить: " +
-                                      paths[index].toStdString());
-            return;
-        }
-    for (int index = 0; index < 2; ++index)
-        if (IsComputer(index))
-            if (const std::string why = CannotPlayMessage(PathBytes(paths[index]), paths[index].toStdString());
-                !why.empty()) {
-                Messenger.Error(this, why);
-                return;
-            }
-
-    TSettingsChoice choice{Sides[0].Human->isChecked(), Sides[1].Human->isChecked(), CB1->isChecked(),
-                           Game.Settings()};
-    for (int index = 0; index < 2; ++index)
-        choice.Settings.LibraryPath[index] = IsComputer(index) ? PathBytes(paths[index]) : std::string();
-    choice.Settings.MoveDelay = ES->text().toInt();
-    choice.Settings.FreeSpaceColour = Swatches[0].Value;
-    choice.Settings.HistoryPanelColour = Swatches[1].Value;
-    choice.Settings.BoardColour = Swatches[2].Value;
-    choice.Settings.MarkupFontColour = Swatches[3].Value;
-    choice.Settings.HistoryFontColour = Swatches[4].Value;
-    choice.Settings.StatusBarColour = Swatches[5].Value;
-    Game.ChangeSettings(choice);
-    Window.ApplyColours();
-    if (!Game.SaveSettingsNow()) {
-        Messenger.Error(this, "Не удалось сохранить настройки");
-        return;
-    }
-    accept();
-}
-
 void TSF::CLBClick() {
     if (Messenger.Ask(this, "Вы действительно хотите очистить настройки?", "Вопрос", MessageIcon::Question,
                       MessageButtons::YesNo) != MessageAnswer::Yes)
@@ -418,4 +361,6 @@ void TSF::CLBClick() {
     Sides[0].Path->clear();
     SetHuman(1, false);
     Sides[1].Path->setText(PathText(DefaultPluginPath(Game.ProgramFolder())));
+    for (TSide& side : Sides)
+        side.Path->setProperty("Read", side.Path->text());  // not read again: the labels stay
 }

@@ -21,6 +21,11 @@
 #include <string>
 
 class QCheckBox;
+class TLibraryQueries;
+class TPlayerList;
+class TPlayerListModel;
+struct TLibraryInformation;
+struct TSettingsChoice;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -50,12 +55,23 @@ public:
     void SBClick();
     void CLBClick();
 
+    // Questions to libraries whose answers have not come yet (they run off
+    // the window thread; tests wait for them).
+    int PendingQueries() const;
+    const TPlayerListModel& PlayerListModel() const { return *Found; }
+
 protected:
     // Fills the controls from the window and the settings file.
     void OnFormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
 
 private:
+    // The captions the information labels show before a library is read;
+    // the value is appended to each.
+    static constexpr std::array<const char*, 5> InformationCaptions = {
+        "Сложность (максимально 10) - ", "Автор - ", "Дата выпуска - ", "Версия - ", "Билд - "};
+
     struct TSwatch {
         QWidget* Frame = nullptr;   // P1..P6, its colour is the frame
         QWidget* Square = nullptr;  // S1..S6
@@ -64,7 +80,8 @@ private:
     struct TSide {
         QRadioButton* Human = nullptr;     // RB11 / RB21
         QRadioButton* Computer = nullptr;  // RB12 / RB22
-        QLineEdit* Path = nullptr;         // PE1 / PE2
+        TPlayerList* List = nullptr;       // PL1 / PL2: the players found
+        QLineEdit* Path = nullptr;         // PE1 / PE2: the list's field
         QPushButton* Browse = nullptr;     // SL1 / SL2
         std::array<QLabel*, 5> Information{};  // L1..L5 / L6..L10
     };
@@ -83,8 +100,14 @@ private:
     void ESChange();
     void BrowseClick(int index);
     // Reads the library's self-description into the labels of player index
-    // (0 = player 1); reports a failure and answers false.
-    bool QueryLibraryInformation(const QString& path, int index);
+    // (0 = player 1), off the window thread. A failure, once it is known,
+    // is reported and empties the field if it still shows path.
+    void QueryLibraryInformation(const QString& path, int index);
+    void ShowInformation(int index, const TLibraryInformation& information);
+    // The list of players found: each file is described on a thread of its own.
+    void FindPlayers();
+    // The players' checks passed: the choice goes into the record and the file.
+    void SaveChoice(const TSettingsChoice& choice);
     void SetHuman(int index, bool human);
     bool IsComputer(int index) const;
 
@@ -98,6 +121,13 @@ private:
     QCheckBox* CB1 = nullptr;
     std::array<TSwatch, 6> Swatches;
     std::array<TSide, 2> Sides;  // [0] player 1, [1] player 2
+
+    TLibraryQueries* Queries = nullptr;
+    TPlayerListModel* Found = nullptr;
+    // The last query of each side: an answer to an older one is not shown.
+    std::array<int, 2> Asked{};
+    bool Saving = false;  // the save's checks are running
+    bool Closed = false;
 
     std::uint32_t HoverColour = 0;
     QWidget* HoveredFrame = nullptr;

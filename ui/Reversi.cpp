@@ -3,6 +3,7 @@
 #include "game/BoardGeometry.h"
 #include "ui/AboutBox.h"
 #include "ui/BoardArea.h"
+#include "ui/BoardGrid.h"
 #include "ui/HistoryPanel.h"
 #include "ui/Palette.h"
 #include "ui/PathNames.h"
@@ -10,6 +11,7 @@
 #include "ui/StatF.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,6 +25,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -66,6 +69,7 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     Panel->setGeometry(480, 0, 152, 532);
     SB = new QStatusBar(Client);
     SB->setObjectName("SB");
+    SB->setAccessibleName("Строка состояния");
     SB->setSizeGripEnabled(false);
     SB->setGeometry(0, 532, ClientWidth, 14);
     SB->setAutoFillBackground(true);
@@ -89,13 +93,45 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     toMove->setFixedSize(size);
     toMove->move(toMove->pos() - QPoint((size.width() - 45) / 2, (size.height() - 17) / 2));
     CreateCoordinateLabels();
+    Labels[2]->setAccessibleName("Ходят:");
+
+    Grid = new TBoardGrid(Client);
+    Grid->CellAt = [this](int row, int column) { return Controller->Position()[CellIndex(row, column)]; };
+    Grid->IsLegal = [this](int row, int column) { return Controller->IsLegalForSideToMove(row, column); };
+    // The keyboard plays a square as a click in its middle would: the same
+    // checks, the same notices, held in the same way while a computer plays.
+    Grid->OnPlay = [this](int row, int column) {
+        const int x = SquareEdge(row) + SquarePitch / 2, y = SquareEdge(column) + SquarePitch / 2;
+        Controller->RunCommand([this, x, y] { Controller->FormClick(x, y); });
+    };
+    // A live label for screen readers: each move, notice and result becomes
+    // its name. One pixel, drawn in no colour: it is for the ear only.
+    Announcement = new QLabel(Client);
+    Announcement->setObjectName("Announcement");
+    Announcement->setGeometry(0, ClientHeight - 1, 1, 1);
+    QPalette silent = Announcement->palette();
+    silent.setColor(QPalette::WindowText, Qt::transparent);
+    Announcement->setPalette(silent);
+    // Tab goes from the board to the move list and its buttons.
+    QWidget::setTabOrder(Grid, Panel->List());
+    QWidget* previous = Panel->List();
+    for (int i = 0; i < 4; ++i) {
+        QWidget::setTabOrder(previous, Panel->Button(i));
+        previous = Panel->Button(i);
+    }
+    Grid->setFocus();
 
     Controller = std::make_unique<TGameController>(*this, std::move(programFolder));
     Controller->SetCommandLineGame(std::move(commandLineGame));
     // The window's game survives a kill or a power loss.
     Controller->KeepGameOnDisk();
     ConnectCommands();
-    Client->OnClick = [this](int x, int y) { Controller->RunCommand([this, x, y] { Controller->FormClick(x, y); }); };
+    Client->OnClick = [this](int x, int y) {
+        // The mouse took over: the keyboard's square goes, the board keeps the focus.
+        Grid->HideFocusSquare();
+        Grid->setFocus(Qt::MouseFocusReason);
+        Controller->RunCommand([this, x, y] { Controller->FormClick(x, y); });
+    };
     Client->OnMouseMove = [this](int x, int y) { Controller->FormMouseMove(x, y); };
     Client->OnRepaintAll = [this] {
         Client->ClearBackground();
@@ -214,13 +250,23 @@ QColor TF::Resolve(std::uint32_t value) const { return ResolveColour(value, QApp
 void TF::DrawBoard() {
     const ::BoardBlock& block = Controller->BoardBlock();
     Client->DrawBoard(Controller->Position(), block.HintOverlay, block.SideToMove ? White : Black);
+    NameSideToMove();
+    Grid->Refresh();
+}
+
+void TF::NameSideToMove() {
+    // The marker is a picture: the label beside it names the side for the ear.
+    Labels[2]->setAccessibleName(Controller->BoardBlock().SideToMove ? "Ходят: белые" : "Ходят: чёрные");
 }
 
 void TF::DrawDisc(int row, int column) {
     Client->DrawDisc(row, column, Controller->Position()[CellIndex(row, column)]);
 }
 
-void TF::DrawSideToMoveMarker() { Client->DrawSideToMoveMarker(Controller->BoardBlock().SideToMove ? White : Black); }
+void TF::DrawSideToMoveMarker() {
+    Client->DrawSideToMoveMarker(Controller->BoardBlock().SideToMove ? White : Black);
+    NameSideToMove();
+}
 void TF::DrawEmptySquare(int row, int column) { Client->DrawEmptySquare(row, column); }
 void TF::DrawHighlight(int row, int column) { Client->DrawHighlight(row, column); }
 
@@ -254,6 +300,7 @@ void TF::ApplyColours() {
     toolbar.setColor(QPalette::Window, freeSpace);
     TB->setPalette(toolbar);
     Client->SetColours({freeSpace, Resolve(Applied.BoardColour)});
+    Grid->SetBoardColour(Resolve(Applied.BoardColour));
     for (int n = 0; n < 24; ++n) {
         QLabel* label = Label(QString("LB%1").arg(n).toLatin1().constData());
         if (!label)
@@ -308,12 +355,41 @@ void TF::FitPlayerLabel(int index) {
     label->adjustSize();
 }
 
-void TF::HistoryChanged() { Panel->ShowHistory(Controller->HistoryLines(), Controller->HighlightedLine()); }
+void TF::HistoryChanged() {
+    const std::vector<std::string>& lines = Controller->HistoryLines();
+    Panel->ShowHistory(lines, Controller->HighlightedLine());
+    // The cells first, then the move: a move that was added has its line
+    // said ("1. Белые ... D:6"). Going back and forth in the list says
+    // nothing; the list itself is read then.
+    Grid->Refresh();
+    const int count = int(lines.size());
+    if (count > AnnouncedLines && count >= 3)
+        Announce(QString::fromStdString(lines[std::size_t(count) - 2]).simplified());
+    AnnouncedLines = count;
+}
+
+QString TF::Announced() const { return Announcement->text(); }
+
+void TF::Announce(const QString& text) {
+    Announcement->setText(text);
+    Announcement->setAccessibleName(text);
+    // Qt 6.4 has no announcement event: screen readers hear the live
+    // label's new name.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(Announcement, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
 
 // --- Messages, dialogs and the event loop.
 
 MessageAnswer TF::ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons) {
+    // The game's notices and errors (an illegal square, a pass, the result)
+    // are said too, also where the box itself is not read; a question is
+    // read with its buttons.
+    if (icon != MessageIcon::Question)
+        Announce(QString::fromStdString(text));
     return Messenger.Ask(this, text, caption, icon, buttons);
 }
 

@@ -23,6 +23,7 @@ class QLabel;
 class QStatusBar;
 class QToolBar;
 class TBoardArea;
+class TBoardGrid;
 class THistoryPanel;
 
 class TF : public QMainWindow, public TGameView, public TColourTarget {
@@ -39,6 +40,10 @@ public:
     TGameController& Game() { return *Controller; }
     TMessenger Messenger;  // every box and dialog goes through here
     TBoardArea& BoardArea() const { return *Client; }
+    // The board's keyboard and screen-reader face, over the squares.
+    TBoardGrid& BoardGrid() const { return *Grid; }
+    // The last text given to screen readers (a move, a notice, the result).
+    QString Announced() const;
     THistoryPanel& HistoryPanel() const { return *Panel; }
     const TCommands& Commands() const { return Actions; }
     QStatusBar& StatusBar() const { return *SB; }
@@ -92,10 +97,16 @@ private:
     // Shows player index's label text in the room before the history panel.
     void FitPlayerLabel(int index);
     QColor Resolve(std::uint32_t value) const;
+    void NameSideToMove();
+    // Says text to a screen reader: a live label whose name changes.
+    void Announce(const QString& text);
 
     TAssets Assets;
     TCommands Actions;
     TBoardArea* Client;
+    TBoardGrid* Grid;
+    QLabel* Announcement;
+    int AnnouncedLines = 0;  // history lines when the last move was told
     QToolBar* TB;
     THistoryPanel* Panel;
     QStatusBar* SB;

@@ -10,12 +10,15 @@
 #include "ui/PlayerSelect.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -91,11 +94,29 @@ protected:
         ASSERT_TRUE(SaveSettings(Folder, block, settings, View));
     }
 
-    // A player dialog as the window shows it.
+    // A player dialog as the window shows it, once its libraries answered.
     std::unique_ptr<TSF> OpenPlayers() {
         auto dialog = std::make_unique<TSF>(nullptr, *Game, Messenger, Colours);
         dialog->FormShow();
+        Settle(*dialog);
         return dialog;
+    }
+
+    // Runs the event loop until until() holds: the libraries' answers come
+    // from other threads as queued calls. False after a generous minute.
+    static bool WaitUntil(const std::function<bool()>& until) {
+        const QDeadlineTimer deadline(60000);
+        while (!until() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return until();
+    }
+    static void Settle(TSF& dialog) {
+        EXPECT_TRUE(WaitUntil([&] { return dialog.PendingQueries() == 0; })) << "a library never answered";
+    }
+    // "Сохранить", and its checks' answer.
+    static void Save(TSF& dialog) {
+        dialog.SBClick();
+        Settle(dialog);
     }
 
     std::vector<std::string> MessageTexts() const {

@@ -1,8 +1,10 @@
 // The player and settings dialog, driven through its controls.
 #include "game/platform/ProgramFolder.h"
 #include "game/platform/SharedLibrary.h"
+#include "ui/PlayerList.h"
 #include "ui/tests/DialogFixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -15,6 +17,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -61,7 +65,7 @@ TEST_F(PlayerDialog, OpeningWithoutTheStoredLibraryShowsTwoPersons) {
     EXPECT_EQ(Child<QLineEdit>(*dialog, "ES")->text().toStdString(), "400");
 
     // "Сохранить" then stores two persons.
-    dialog->SBClick();
+    Save(*dialog);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     BoardBlock block{};
     Settings settings;
@@ -90,7 +94,8 @@ TEST_F(PlayerDialog, SaveChecksComeInOrderAndRefuseBeforeAnythingChanges) {
         {"player 2 without a path", false, "", true, "", none},
         {"same path refused before a long one", true, tooLong, true, tooLong, same},
         {"path of 516 bytes", true, tooLong, false, "", "Путь к библиотеке длиннее 515 байт, файл настроек не может его сохранить: " + tooLong},
-        {"path of 515 bytes", true, longest, false, "", ""},
+        // Not too long for the file, but no library there either.
+        {"path of 515 bytes", true, longest, false, "", "Не удалось загрузить библиотеку " + longest},
         {"two libraries", true, SCRIPT_A_PATH, true, SCRIPT_B_PATH, ""},
         {"a library that cannot play", false, "", true, NO_INIT_PATH,
          std::string("Библиотека ") + NO_INIT_PATH + " не может играть: в ней нет функции \"" + FLIPFIELD_INIT_BOARD + "\""},
@@ -109,7 +114,7 @@ TEST_F(PlayerDialog, SaveChecksComeInOrderAndRefuseBeforeAnythingChanges) {
         Child<QLineEdit>(*dialog, "ES")->setText("1500");
         const std::string fileBefore = FileBytes(Folder + "sv.dat");
 
-        dialog->SBClick();
+        Save(*dialog);
         if (!test.Refusal.empty()) {
             EXPECT_EQ(MessageTexts(), std::vector<std::string>{test.Refusal});
             EXPECT_NE(dialog->result(), QDialog::Accepted);
@@ -173,6 +178,7 @@ TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
 
     ChosenFile = std::nullopt;  // the user cancels
     Child<QPushButton>(*dialog, "SL2")->click();
+    Settle(*dialog);
     ASSERT_EQ(Questions.size(), 1u);
     EXPECT_EQ(Questions[0].Title, "Выберите библиотеку с алгоритмом");
     EXPECT_EQ(Questions[0].Filter, std::string("Библиотека с алгоритмом (*") + SharedLibrarySuffix + ")");
@@ -183,6 +189,7 @@ TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
 
     ChosenFile = MINIMAL_PATH;  // no information export
     Child<QPushButton>(*dialog, "SL2")->click();
+    Settle(*dialog);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{std::string("Библиотека ") + MINIMAL_PATH +
                                                        " не содержит алгоритм игры компьютера"});
     EXPECT_TRUE(path->text().isEmpty());
@@ -201,15 +208,17 @@ TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
         Messages.clear();
         ChosenFile = file;
         Child<QPushButton>(*dialog, "SL2")->click();
+        Settle(*dialog);
         EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Не удалось загрузить библиотеку " + file});
     }
 
     // The emptied path stops "Сохранить" until another library is chosen.
     Messages.clear();
-    dialog->SBClick();
+    Save(*dialog);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"Не выбрана библиотека с алгоритмом"});
     ChosenFile = TREESCAN_MODULE_PATH;
     Child<QPushButton>(*dialog, "SL2")->click();
+    Settle(*dialog);
     EXPECT_EQ(path->text().toStdString(), TREESCAN_MODULE_PATH);
     EXPECT_EQ(LabelText(*dialog, "L6"), "Сложность (максимально 10) - 6");
     EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Vestrin");
@@ -288,7 +297,7 @@ TEST_F(PlayerDialog, SwatchFramesFollowTheMouseAndColoursWaitForSave) {
     QApplication::sendEvent(Child<QWidget>(*dialog, "S3"), &press);
     EXPECT_EQ(dialog->SwatchColour(3), 0x00030201u);
 
-    dialog->SBClick();
+    Save(*dialog);
     EXPECT_EQ(Game->Settings().BoardColour, 0x00030201u);
     EXPECT_EQ(Colours.AppliedBoard, 0x00030201u);
 }
@@ -308,6 +317,99 @@ TEST_F(PlayerDialog, SwatchesTakeTheirTurnInTheTabOrderAndSpaceOpensTheChooser) 
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QApplication::sendEvent(Child<QWidget>(*dialog, "S5"), &space);
     EXPECT_EQ(dialog->SwatchColour(5), 0x00030201u);
+}
+
+// The players found beside the program, as the list offers them.
+TEST_F(PlayerDialog, ListOffersThePlayersFoundAndPickingOnePutsItsPath) {
+    const std::string suffix = SharedLibrarySuffix;
+    const std::string script = Folder + "ScriptA" + suffix, minimal = Folder + "Minimal" + suffix;
+    std::filesystem::copy_file(SCRIPT_A_PATH, script);
+    std::filesystem::copy_file(MINIMAL_PATH, minimal);  // no self-description: not offered
+    WriteSettings(true, "", false, SCRIPT_B_PATH, 400);
+    auto dialog = OpenPlayers();
+    auto* list = Child<TPlayerList>(*dialog, "PL2");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->itemText(0).toStdString(), script);  // what the field takes: the path
+    EXPECT_EQ(list->model()->index(0, 0).data(Qt::DisplayRole).toString().toStdString(), "Script — ScriptA" + suffix);
+    // The players found leave the path read from the settings in place.
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE2")->text().toStdString(), SCRIPT_B_PATH);
+
+    Q_EMIT list->activated(0);
+    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE2")->text().toStdString(), script);
+    EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Script");
+    Save(*dialog);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Game->Settings().LibraryPath[1], script);
+}
+
+TEST_F(PlayerDialog, TypedPathIsReadAndCheckedLikeAChosenOne) {
+    WriteSettings(true, "", false, SCRIPT_B_PATH, 400);
+    auto dialog = OpenPlayers();
+    QLineEdit* path = Child<QLineEdit>(*dialog, "PE2");
+    EXPECT_FALSE(path->isReadOnly());
+    path->setText(QString::fromStdString(SCRIPT_A_PATH));
+    Q_EMIT path->editingFinished();
+    Settle(*dialog);
+    EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Script");
+    // Typed and saved at once: "Сохранить" reads the library itself.
+    path->setText(QString::fromStdString(MINIMAL_PATH));
+    Save(*dialog);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{std::string("Библиотека ") + MINIMAL_PATH +
+                                                       " не содержит алгоритм игры компьютера"});
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+}
+
+// A library that never answers its self-description: the dialog opens,
+// answers and closes at once, and the other players are listed meanwhile.
+TEST_F(PlayerDialog, HangingLibraryNeverHoldsTheDialog) {
+    const std::string release = Folder + "release";
+    setenv("FLIPFIELD_TEST_RELEASE", release.c_str(), 1);
+    const std::string hanging = Folder + "Hanging" + SharedLibrarySuffix;
+    std::filesystem::copy_file(HANGING_PATH, hanging);
+    std::filesystem::copy_file(SCRIPT_A_PATH, Folder + "ScriptA" + SharedLibrarySuffix);
+    WriteSettings(true, "", false, hanging, 400);
+
+    // Closed while the library still hangs: nothing waits for it.
+    auto early = std::make_unique<TSF>(nullptr, *Game, Messenger, Colours);
+    early->FormShow();
+    EXPECT_GT(early->PendingQueries(), 0);
+    early.reset();
+
+    auto dialog = std::make_unique<TSF>(nullptr, *Game, Messenger, Colours);
+    dialog->FormShow();
+    EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - ");
+    ASSERT_TRUE(WaitUntil([&] { return dialog->PlayerListModel().rowCount() == 1; }));
+    EXPECT_GT(dialog->PendingQueries(), 0);
+    // The dialog works meanwhile.
+    Child<QLineEdit>(*dialog, "ES")->setText("900");
+    Child<QRadioButton>(*dialog, "RB21")->setChecked(true);
+    dialog->SBClick();  // two persons: no library to ask
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Game->Settings().MoveDelay, 900);
+
+    std::ofstream(release) << "go";
+    ASSERT_TRUE(WaitUntil([&] { return dialog->PendingQueries() == 0; }));
+    // Once it answers it is listed; it was never shown in the labels of a
+    // dialog that had already ended.
+    EXPECT_EQ(dialog->PlayerListModel().rowCount(), 2);
+    EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - ");
+    EXPECT_TRUE(Messages.empty());
+}
+
+TEST_F(PlayerDialog, FieldsAreNamedForScreenReaders) {
+    WriteSettings(true, "", true, "", 400);
+    auto dialog = OpenPlayers();
+    const struct {
+        const char* Control;
+        const char* Name;
+    } cases[] = {{"S1", "Цвет свободного пространства"}, {"S3", "Цвет игровой доски"},
+                 {"S6", "Цвет строки состояния"}, {"ES", "Задержка перед передачей хода (мсек.)"},
+                 {"PE1", "Путь к библиотеке с алгоритмом работы компьютера"}};
+    for (const auto& test : cases) {
+        QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Child<QWidget>(*dialog, test.Control));
+        ASSERT_NE(control, nullptr) << test.Control;
+        EXPECT_EQ(control->text(QAccessible::Name).toStdString(), test.Name) << test.Control;
+    }
 }
 
 TEST(StockDialogs, SpeakRussianAndCaptionsStayAsGiven) {

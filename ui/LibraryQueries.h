@@ -1,0 +1,48 @@
+#pragma once
+// Plug-in code for the dialogs, run off the window thread: every question to
+// a library (its self-description, whether it can play) runs on a thread of
+// its own, and its answer comes back to the window thread as a queued call.
+// A library that is slow or never answers therefore never freezes a dialog.
+//
+// The threads are detached: nobody waits for them. Once this object is gone
+// an answer that comes later is dropped, so closing the dialog (or the
+// program) never waits for a stuck library; the system ends such a thread
+// with the process.
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TLibraryQueries : public QObject {
+public:
+    explicit TLibraryQueries(QObject* parent = nullptr);
+    ~TLibraryQueries() override;
+
+    // Runs work on a new thread; answer(result) runs later on this object's
+    // thread, unless this object is gone by then. work must not throw and
+    // must hold nothing of the window's: values only.
+    template <class Result>
+    void Run(std::function<Result()> work, std::function<void(Result)> answer) {
+        Start([work = std::move(work), answer = std::move(answer)]() -> std::function<void()> {
+            return [result = work(), answer] { answer(result); };
+        });
+    }
+
+    // Questions asked whose answers have not come back yet.
+    int Pending() const { return Waiting; }
+
+private:
+    // The door between the threads: a worker posts its answer only while it
+    // is open, under its lock, so never to an object already destroyed.
+    struct TMailbox {
+        std::mutex Lock;
+        bool Open = true;
+    };
+
+    void Start(std::function<std::function<void()>()> job);
+
+    std::shared_ptr<TMailbox> Mailbox;
+    int Waiting = 0;
+};

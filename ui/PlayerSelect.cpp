@@ -341,12 +341,17 @@ void TSF::BrowseClick(int index) {
 
 bool TSF::QueryLibraryInformation(const QString& path, int index) {
     TLibraryInformation information;
-    switch (::QueryLibraryInformation(PathBytes(path), information)) {
+    std::string reason;
+    switch (::QueryLibraryInformation(PathBytes(path), information, &reason)) {
     case LibraryQuery::NotLoadable:
         Messenger.Error(this, "Не удалось загрузить библиотеку " + path.toStdString());
         return false;
     case LibraryQuery::NoInformation:
         Messenger.Error(this, "Библиотека " + path.toStdString() + " не содержит алгоритм игры компьютера");
+        return false;
+    case LibraryQuery::Crashed:
+    case LibraryQuery::Hung:
+        Messenger.Error(this, reason);
         return false;
     case LibraryQuery::Read: break;
     }

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -302,20 +303,19 @@ TEST_F(MainWindow, ComputersPlayAWholeGameWhileTheWindowAnswersItsEvents) {
 }
 
 // A person against the gated test player, which holds its first move until
-// released; during is run by the window's event loop while it is held.
+// released; during is run by the window's event loop while it is held. The
+// player, in its own process, says so through files in the gate's folder.
 class HeldMove : public MainWindow {
 protected:
     void SetUp() override {
         MainWindow::SetUp();
-        setenv("FLIPFIELD_TEST_GATE", "1", 1);
+        setenv("FLIPFIELD_TEST_GATE", Folder.c_str(), 1);
     }
     void TearDown() override { unsetenv("FLIPFIELD_TEST_GATE"); }
 
     void ClickIntoAHeldMove(const std::function<void()>& during) {
-        const TSharedLibrary gate(GATED_B_PATH);  // the game's copy, loaded by now
-        const auto inside = gate.Find<bool (*)()>("TestIsInside");
-        const auto release = gate.Find<void (*)()>("TestRelease");
-        ASSERT_TRUE(inside && release);
+        const auto inside = [this] { return std::filesystem::exists(Folder + "inside"); };
+        const auto release = [this] { std::ofstream(Folder + "release") << "release\n"; };
         bool held = false;
         QTimer poll;
         poll.setInterval(1);
@@ -344,12 +344,16 @@ TEST_F(HeldMove, TheWindowAnswersAtOnceAndHoldsWhatWouldChangeTheGame) {
         // Hints drawn now show the host's position, not the plug-in's scribbles.
         commands.N7->trigger();
         EXPECT_EQ(area.PixelAt(SquareEdge(0) + 25, SquareEdge(0) + 25), empty);
+        // "Новая игра" asks at once: the call may never end. Yes ends the
+        // library, and the new game follows without another question.
         commands.N4->trigger();
-        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(Messages, Lines{"Библиотека GatedB" + std::string(SharedLibrarySuffix) +
+                                  " ещё не ответила на вызов ComputerMove. Остановить её и начать новую игру?"});
     });
-    // The held "Новая игра" ran once the answer was in, and dropped it.
-    EXPECT_EQ(Messages, Lines{"Вы действительно начать новую игру?"});
+    QCoreApplication::processEvents();  // the held new game
+    EXPECT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Game().HistoryIndex(), 0);
+    EXPECT_FALSE(Game().BoardBlock().GameStopped);
 }
 
 TEST_F(HeldMove, ClosingAsksAtOnceAndTheAnswerIsNeitherPlayedNorShown) {

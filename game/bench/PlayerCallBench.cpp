@@ -1,8 +1,9 @@
 // The price of a ComputerMove round trip to a player that answers at once:
-// a direct call in the program's own process (as the game made it before
-// players had processes of their own), the request and reply to the
-// player's process, and the whole of TComp::ComputerMove (its player thread
-// and the shared board kept, then the process).
+// a direct call, a call through the player's thread in the program's own
+// process (as the game made it before players had processes of their own),
+// the request and reply to the player's process alone, and the whole of
+// TComp::ComputerMove now (its player thread, the shared board kept, the
+// process).
 
 #include "game/Player.h"
 #include "game/PlayerProcess.h"
@@ -24,6 +25,21 @@ void DirectCall(benchmark::State& state) {
     }
 }
 BENCHMARK(DirectCall);
+
+// The way the game called a library before it had a process of its own:
+// handed to the player's thread, called there, waited for.
+void PlayerThreadCall(benchmark::State& state) {
+    const TSharedLibrary library(TRIVIAL_PLAYER_PATH);
+    const auto move = library.Find<ComputerMoveProc>(FLIPFIELD_COMPUTER_MOVE);
+    TPlayerThread thread;
+    TCallWaiter blocking;
+    std::int32_t row = -1, column = -1;
+    for (auto _ : state) {
+        thread.Run([&] { move(&row, &column); }, blocking);
+        benchmark::DoNotOptimize(row);
+    }
+}
+BENCHMARK(PlayerThreadCall);
 
 void ProcessRoundTrip(benchmark::State& state) {
     TPlayerProcess process;

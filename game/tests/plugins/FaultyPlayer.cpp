@@ -19,6 +19,7 @@
 #include <thread>
 #if defined(_WIN32)
 #include <process.h>
+#include <windows.h>
 #define getpid _getpid
 #else
 #include <unistd.h>
@@ -49,7 +50,7 @@ void FailIfAsked(const char* call) {
     LogCall("%s %s", kind.c_str(), call);
     if (kind == "crash") {
 #if defined(_WIN32)
-        *static_cast<volatile int*>(std::getenv("FLIPFIELD_NO_SUCH_VARIABLE")) = 1;  // an access violation
+        RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
 #else
         std::raise(SIGSEGV);
 #endif

@@ -9,7 +9,7 @@
 
 const char* LibraryCallName(TLibraryCall call) {
     switch (call) {
-    case TLibraryCall::Load: return "загрузке";
+    case TLibraryCall::Load: return "Load";
     case TLibraryCall::GetLibraryInformation: return "GetLibraryInformation";
     case TLibraryCall::InitBoard: return "InitBoard";
     case TLibraryCall::StartGame: return "StartGame";

@@ -96,7 +96,8 @@ static_assert(sizeof(TPlayerShared) == 4096);
 static_assert(offsetof(TPlayerShared, Path) == 64 && offsetof(TPlayerShared, Author) == 1088 &&
               offsetof(TPlayerShared, Version) == 1600);
 
-// The name the host and the messages give each call: "ComputerMove", ...
+// The name the messages give each call: "ComputerMove", ...; the load,
+// which is no call of the library's, is told as an event instead.
 const char* LibraryCallName(TLibraryCall call);
 
 // The player process's file name, beside the program.

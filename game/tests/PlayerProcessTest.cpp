@@ -91,7 +91,6 @@ TEST_F(PlayerProcesses, AFailingCallStopsTheGameWithTheLibraryTheCallAndWhatHapp
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Fault);
-        ClearLog();
         setenv("FLIPFIELD_TEST_FAULT", c.Fault, 1);
         // The fault of OpponentMove comes as White's move is told: nothing
         // of it is on the board then.

@@ -205,7 +205,8 @@ private:
     // A message pump of the turn loop: the window's events, then the
     // commands held while the game waited.
     void Pump();
-    // A plug-in failed: the error, and the program ends.
+    // A plug-in call failed: its game stops, with the error (none when the
+    // host ended the call itself).
     void LibraryFailed();
     void DeletePlayers();
     void ShowNotice(const std::string& text);

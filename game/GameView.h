@@ -6,6 +6,7 @@
 
 #include "game/AnswerCheck.h"
 #include "game/Board.h"
+#include "game/PlayerProcess.h"
 #include "game/PlayerThread.h"
 #include "storage/SettingsFile.h"
 
@@ -48,6 +49,11 @@ public:
     virtual void ShowRefusedAnswer(const std::string& libraryPath, TAnswerFault fault, int row, int column) {
         ShowMessage(RefusedAnswerMessage(libraryPath, fault, row, column), "Ошибка", MessageIcon::Error,
                     MessageButtons::Ok);
+    }
+    // A library's call failed (its process died, or it threw) and its game
+    // stopped. The window shows the error; a headless host may count it.
+    virtual void ShowLibraryFailure(const std::string& libraryPath, const TCallFailure& failure) {
+        ShowMessage(LibraryFailureMessage(libraryPath, failure), "Ошибка", MessageIcon::Error, MessageButtons::Ok);
     }
     // The save or open dialog of saved games: a path, or nothing on Cancel.
     virtual std::optional<std::string> AskGameFile(bool save) = 0;

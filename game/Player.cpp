@@ -12,30 +12,33 @@ std::string PlayerLabel(bool isHuman, CellValue colour, const std::string& libra
 TPlayer::TPlayer(bool isHuman, CellValue colour, Board* board, const std::string& libraryPath)
     : IsHuman(isHuman), Colour(colour), BoardRef(board), Label(PlayerLabel(isHuman, colour, libraryPath)) {}
 
+namespace {
+
+// How long a library may take to end its game, and then its process to
+// exit, before the process is ended: a player being freed never hangs the
+// game.
+constexpr int EndGameTimeLimit = 5000, ExitTimeLimit = 5000;
+
+}  // namespace
+
 TComp::TComp(CellValue colour, const std::string& libraryPath, Board* board, std::uint8_t sideToMove,
              TCallWaiter* waiter)
-    : TPlayer(false, colour, board, libraryPath), Waiter(waiter ? *waiter : Blocking) {
+    : TPlayer(false, colour, board, libraryPath), LibraryPath(libraryPath), Waiter(waiter ? *waiter : Blocking) {
     Thread.Run(
-        [this, libraryPath, colour, board, sideToMove] {
-            LibraryHandle = TSharedLibrary(libraryPath);
-            Loaded = LibraryHandle.IsLoaded();
+        [this, colour, sideToMove] {
+            Loaded = Process.Load(LibraryPath) == TLoadOutcome::Loaded;
             if (!Loaded)
                 return;
-            const auto computerMove = LibraryHandle.Find<ComputerMoveProc>(FLIPFIELD_COMPUTER_MOVE);
-            const auto initBoard = LibraryHandle.Find<InitBoardProc>(FLIPFIELD_INIT_BOARD);
-            if (!computerMove || !initBoard)
+            Exports = Process.Exports();
+            if (!(Exports & ExportComputerMove) || !(Exports & ExportInitBoard))
                 return;
-            // A library that throws while it binds has failed to bind.
-            try {
-                initBoard(std::uint8_t(colour), reinterpret_cast<const std::uint8_t*>(board->data()));
-                OpponentMoveFn = LibraryHandle.Find<OpponentMoveProc>(FLIPFIELD_OPPONENT_MOVE);
-                if (const auto startGame = LibraryHandle.Find<StartGameProc>(FLIPFIELD_START_GAME))
-                    startGame(sideToMove);
-            } catch (...) {
-                OpponentMoveFn = nullptr;
+            // A library that fails while it binds has failed to bind.
+            TPlayerReply reply{};
+            if (!Call(TLibraryCall::InitBoard, colour, 0, reply))
                 return;
-            }
-            ComputerMoveFn = computerMove;
+            if ((Exports & ExportStartGame) && !Call(TLibraryCall::StartGame, sideToMove, 0, reply))
+                return;
+            Bound = true;
         },
         Waiter);
 }
@@ -43,53 +46,70 @@ TComp::TComp(CellValue colour, const std::string& libraryPath, Board* board, std
 TComp::~TComp() {
     Thread.Run(
         [this] {
-            if (!LibraryHandle.IsLoaded())
-                return;
-            if (const auto endGame = LibraryHandle.Find<EndGameProc>(FLIPFIELD_END_GAME)) {
-                try {
-                    endGame();
-                } catch (...) {
-                    // A library that already failed may fail again; it is freed all the same.
-                }
+            if (Loaded && (Exports & ExportEndGame)) {
+                // A library that already failed may fail again; it goes all the same.
+                const TCallDeadline deadline(Process, EndGameTimeLimit);
+                TPlayerReply reply{};
+                Call(TLibraryCall::EndGame, 0, 0, reply);
             }
-            LibraryHandle.Free();
+            Process.Finish(ExitTimeLimit);
         },
         Waiter);
+}
+
+bool TComp::Call(TLibraryCall call, std::int32_t a, std::int32_t b, TPlayerReply& reply) {
+    // The library sees the host's board as it is now, and again once the
+    // call is over: whatever it wrote there meanwhile is undone.
+    Process.SharedBoard() = *BoardRef;
+    Running = std::uint32_t(call);
+    const bool done = Process.Call(call, a, b, reply);
+    Running = 0;
+    Process.SharedBoard() = *BoardRef;
+    return done;
 }
 
 bool TComp::ComputerMove(std::int32_t& row, std::int32_t& column) {
-    bool failed = false;
-    std::int32_t answerRow = row, answerColumn = column;
-    Thread.Run(
-        [&] {
-            try {
-                ComputerMoveFn(&answerRow, &answerColumn);
-            } catch (...) {
-                // Caught here, on the thread that called the library: the
-                // exception is gone before the library can be freed (with a
-                // run-time linked into the library, its destructor is code
-                // of the library).
-                failed = true;
-            }
-        },
-        Waiter);
-    row = answerRow;
-    column = answerColumn;
-    return !failed;
+    TPlayerReply reply{};
+    bool answered = false;
+    Thread.Run([&] { answered = Call(TLibraryCall::ComputerMove, 0, 0, reply); }, Waiter);
+    if (answered) {
+        row = reply.A;
+        column = reply.B;
+    }
+    return answered;
 }
 
 bool TComp::OpponentMove(int row, int column) {
-    if (!OpponentMoveFn)
+    if (!HasOpponentMove())
         return true;
-    bool failed = false;
-    Thread.Run(
-        [&] {
-            try {
-                OpponentMoveFn(row, column);
-            } catch (...) {
-                failed = true;
-            }
-        },
-        Waiter);
-    return !failed;
+    TPlayerReply reply{};
+    bool told = false;
+    Thread.Run([&] { told = Call(TLibraryCall::OpponentMove, row, column, reply); }, Waiter);
+    return told;
+}
+
+void TComp::BoardChanged() {
+    // No call runs now (the caller waits for every one), so the player
+    // thread does not touch the block meanwhile.
+    if (Loaded)
+        Process.SharedBoard() = *BoardRef;
+}
+
+void TComp::EndRunningCall() {
+    if (Running != 0)
+        Process.End();
+}
+
+bool TComp::IsInCall(TLibraryCall& call) const {
+    const std::uint32_t running = Running;
+    if (running == 0)
+        return false;
+    call = TLibraryCall(running);
+    return true;
+}
+
+void EndRunningCalls(const std::array<std::unique_ptr<TPlayer>, 2>& players) {
+    for (const std::unique_ptr<TPlayer>& player : players)
+        if (player && !player->IsHuman)
+            static_cast<TComp&>(*player).EndRunningCall();
 }

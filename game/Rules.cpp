@@ -84,6 +84,11 @@ bool PlayMove(const TPlayer& player, int row, int column, TMoveObserver& observe
             board[CellIndex(row + k * d.Row, column + k * d.Column)] = own;
             observer.DrawDisc(row + k * d.Row, column + k * d.Column);
         }
+    // The plug-ins' board pointers show the move too (both sides, when paired).
+    if (TPlayer* opponent = player.Opponent())
+        for (TPlayer* side : {opponent, opponent->Opponent()})
+            if (side && !side->IsHuman)
+                static_cast<TComp&>(*side).BoardChanged();
     return true;
 }
 

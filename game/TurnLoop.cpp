@@ -45,10 +45,22 @@ void TGameController::Pump() {
 }
 
 void TGameController::LibraryFailed() {
-    View.ShowMessage("В библиотеке произошла ошибка. Пожалуйста сообщите о ней автору.", "Ошибка",
-                     MessageIcon::Error, MessageButtons::Ok);
-    View.RequestTerminate();
+    // The library's process died, threw or was ended: its game stops as
+    // after a refused answer, the position kept. A process the host ended
+    // itself (a new game asked for during a call) needs no error box.
+    std::string library;
+    TCallFailure failure;
+    for (const std::unique_ptr<TPlayer>& player : PlayerObjects)
+        if (player && !player->IsHuman)
+            if (const auto& computer = static_cast<const TComp&>(*player);
+                computer.Failure().Kind != TCallFailure::TKind::None) {
+                library = computer.LibraryPath;
+                failure = computer.Failure();
+            }
     ReleasePlayers();
+    View.HideBusyCursor();
+    if (failure.Kind != TCallFailure::TKind::Ended)
+        View.ShowLibraryFailure(library, failure);
 }
 
 // One call plays a person's move and every computer move up to the next

@@ -71,6 +71,8 @@ void TRecordBuilder::Line(const std::string& line) {
         const TFault what = kind == "illegal"     ? TFault::Illegal
                             : kind == "off-board" ? TFault::OffBoard
                             : kind == "no-move"   ? TFault::NoMove
+                            : kind == "crash"     ? TFault::Crash
+                            : kind == "time-out"  ? TFault::TimeOut
                                                   : TFault::Exception;
         fault(colour(side), what, detail);
     } else if (word == "end") {

@@ -82,11 +82,43 @@ void THeadlessView::HistoryChanged() {
 
 MessageAnswer THeadlessView::ShowMessage(const std::string&, const std::string&, MessageIcon icon,
                                          MessageButtons) {
-    // Notices are off; the one error a plug-in call can raise besides a
-    // refused answer is an exception, caught on the player thread.
+    // Notices are off; a plug-in's errors come as refused answers and
+    // failed calls (below).
     if (icon == MessageIcon::Error && (Phase == TPhase::Moving || Phase == TPhase::Telling))
         Fault(CallSide, "exception", "-");
     return MessageAnswer::Ok;
+}
+
+void THeadlessView::ShowLibraryFailure(const std::string& libraryPath, const TCallFailure& failure) {
+    // The library's process died, or its call threw, or the runner ended
+    // it past the time limit: the side whose library it is loses.
+    const std::array<std::string, 2>& paths = Controller->Settings().LibraryPath;
+    const CellValue side = libraryPath == paths[0] ? White : Black;
+    const char* call = failure.Call == TLibraryCall::ComputerMove   ? "move"
+                       : failure.Call == TLibraryCall::OpponentMove ? "told"
+                                                                    : "bind";
+    std::string how;
+    switch (failure.End.Kind) {
+    case TChildEnd::TKind::Signal: {
+        how = "signal-" + std::to_string(failure.End.Code);
+        break;
+    }
+    case TChildEnd::TKind::Exited: how = "exit-code-" + std::to_string(failure.End.Code); break;
+    case TChildEnd::TKind::Exception: {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08X", unsigned(failure.End.Code));
+        how = std::string("exception-") + code;
+        break;
+    }
+    case TChildEnd::TKind::Unknown: how = "unknown"; break;
+    }
+    switch (failure.Kind) {
+    case TCallFailure::TKind::Threw: Fault(side, "exception", call); break;
+    case TCallFailure::TKind::Ended: Fault(side, "time-out", std::string(call) + ",stopped"); break;
+    case TCallFailure::TKind::Died:
+    case TCallFailure::TKind::NoProcess:
+    case TCallFailure::TKind::None: Fault(side, "crash", std::string(call) + "," + how); break;
+    }
 }
 
 void THeadlessView::ShowRefusedAnswer(const std::string&, TAnswerFault fault, int row, int column) {

@@ -45,6 +45,7 @@ public:
     MessageAnswer ShowMessage(const std::string& text, const std::string& caption, MessageIcon icon,
                               MessageButtons buttons) override;
     void ShowRefusedAnswer(const std::string& libraryPath, TAnswerFault fault, int row, int column) override;
+    void ShowLibraryFailure(const std::string& libraryPath, const TCallFailure& failure) override;
     std::optional<std::string> AskGameFile(bool) override { return std::nullopt; }
     void ShowBusyCursor() override;
     void HideBusyCursor() override {}

@@ -1,10 +1,11 @@
 #pragma once
-// How the games of a match are kept apart. On POSIX every game runs in a
-// child process of its own, several at once, so that a crash or a hang in a
-// library loses that game alone and a call past the move time limit is
-// stopped. On Windows the games run one after another in the runner's own
-// process: a late answer still loses, but a crash ends the match and a hang
-// stalls it.
+// How the games of a match are kept apart. Every library runs in a player
+// process of its own, as in the window, so a crash in a library loses that
+// game alone everywhere. On POSIX every game also runs in a child process
+// of its own, several at once, so that a call past the move time limit is
+// stopped (the game's process is ended, and its player processes with it).
+// On Windows the games run one after another in the runner's own process:
+// a late answer still loses, but a hang stalls the match.
 
 #include "match/GameRecord.h"
 #include "match/GameRun.h"

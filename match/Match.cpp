@@ -1,7 +1,8 @@
 #include "match/Match.h"
 
+#include "game/LibraryInformation.h"
+#include "game/PlayerProcess.h"
 #include "game/platform/ProgramFolder.h"
-#include "game/platform/SharedLibrary.h"
 #include "match/Isolation.h"
 #include "match/Openings.h"
 #include "plugin/FlipfieldPlugin.h"
@@ -14,16 +15,27 @@
 
 namespace {
 
-// The check the players dialog makes, before any game: a library that does
-// not load or lacks a required export would fail every game the same way.
+// The check the players dialog makes, before any game, in a player process
+// as every game's: a library that does not load, fails while it loads or
+// lacks a required export would fail every game the same way.
 bool CanPlay(const std::string& path, const std::string& shownPath, std::string& error) {
-    const TSharedLibrary library(path);
-    if (!library.IsLoaded()) {
+    TPlayerProcess process;
+    TLoadOutcome loaded;
+    {
+        const TCallDeadline deadline(process, LibraryQueryTimeLimit);
+        loaded = process.Load(path);
+    }
+    if (loaded == TLoadOutcome::NotLoadable) {
         error = shownPath + ": cannot be loaded as a plug-in library";
         return false;
     }
-    for (const char* name : {FLIPFIELD_COMPUTER_MOVE, FLIPFIELD_INIT_BOARD})
-        if (!library.FindExport(name)) {
+    if (loaded == TLoadOutcome::Failed) {
+        error = shownPath + ": " + LibraryFailureMessage(path, process.Failure());
+        return false;
+    }
+    for (const auto& [name, bit] : {std::pair{FLIPFIELD_COMPUTER_MOVE, ExportComputerMove},
+                                    std::pair{FLIPFIELD_INIT_BOARD, ExportInitBoard}})
+        if (!(process.Exports() & bit)) {
             error = shownPath + ": cannot play, it does not export " + name;
             return false;
         }

@@ -120,9 +120,10 @@ column c and the digit 8 - r: the move list's "E:3" (row 2, column 4) is
 "e6", and Flipfield's start position is the standard one.
 )";
     help += childProcesses
-                ? "\nEach game runs in a process of its own, so a crash or a hang in a library loses\n"
-                  "that game alone; a hang is stopped by --move-time-limit.\n"
-                : "\nOn Windows the games run one after another in this process: a late answer\n"
-                  "still loses, but a crash in a library ends the match and a hang stalls it.\n";
+                ? "\nEach library runs in a process of its own and each game too, so a crash or a\n"
+                  "hang in a library loses that game alone; a hang is stopped by --move-time-limit.\n"
+                : "\nEach library runs in a process of its own, so a crash loses that game alone.\n"
+                  "On Windows the games run one after another: a late answer still loses, but a\n"
+                  "hang stalls the match.\n";
     return help;
 }

@@ -57,15 +57,21 @@
  * always holds the host's position; a plug-in that finds its own differing
  * takes that board up again, as in StartGame.
  *
- * Threads. Every call into one loaded library - the load itself (static
+ * Processes and threads. The host never loads a library into its own
+ * process: each computer player's library runs in a helper process of its
+ * own (flipfield-player, beside the program), and so does the players
+ * dialog's look at a library (GetLibraryInformation, the two required
+ * exports). Every call into one loaded library - the load itself (static
  * constructors), InitBoard, StartGame, ComputerMove, OpponentMove, EndGame
- * and the unload - comes from one host thread that belongs to that library,
- * one call at a time, never two at once; each library of a game has its
- * own, and none is the window's thread. Thread-local state and checks of
- * the calling thread are therefore safe. A call may take as long as it
- * needs: the window goes on meanwhile, and a call is never cut short.
- * The players dialog loads a library on the window's thread only to call
- * GetLibraryInformation and, on saving, to check the two required exports.
+ * and the unload - comes from one thread of that process, one call at a
+ * time, never two at once. Thread-local state and checks of the calling
+ * thread are therefore safe; the host's memory and globals are out of
+ * reach. The board pointer points at memory shared with the host, which
+ * holds the host's position at the start of each call, after it and after
+ * every move played. A call may take as long as it needs: the window goes
+ * on meanwhile; only closing the window or a confirmed new game cuts it
+ * short, by ending the process. A crash, an exit or an exception stops the
+ * game with the position kept and a message naming the library and call.
  */
 #ifndef FLIPFIELD_PLUGIN_H
 #define FLIPFIELD_PLUGIN_H

@@ -28,12 +28,19 @@ namespace {
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The message for a library that did not describe itself; empty for one that
-// did. Any other answer than loaded-and-read counts as no self-description.
-std::string RefusalText(LibraryQuery answer, const std::string& shown) {
-    if (answer == LibraryQuery::Read)
-        return {};
-    if (answer == LibraryQuery::NotLoadable)
-        return "Не удалось загрузить библиотеку " + shown;
+// did. A library that crashed or hung while asked is named with what
+// happened (reason); any other answer counts as no self-description.
+std::string RefusalText(LibraryQuery answer, const std::string& shown, const std::string& reason) {
+    switch (answer) {
+    case LibraryQuery::Read: return {};
+    case LibraryQuery::NotLoadable: return "Не удалось загрузить библиотеку " + shown;
+    case LibraryQuery::Crashed:
+    case LibraryQuery::Hung:
+        if (!reason.empty())
+            return reason;
+        break;
+    case LibraryQuery::NoInformation: break;
+    }
     return "Библиотека " + shown + " не содержит алгоритм игры компьютера";
 }
 
@@ -45,7 +52,9 @@ std::string RefusedLibrary(const std::string& path, const std::string& shown) {
     if (std::string why = CannotPlayMessage(path, shown); !why.empty())
         return why;
     TLibraryInformation information;
-    return RefusalText(QueryLibraryInformation(path, information), shown);
+    std::string reason;
+    const LibraryQuery answer = QueryLibraryInformation(path, information, &reason);
+    return RefusalText(answer, shown, reason);
 }
 
 }  // namespace
@@ -97,11 +106,12 @@ void TSF::QueryLibraryInformation(const QString& path, int index) {
     struct TAnswer {
         LibraryQuery Query;
         TLibraryInformation Information;
+        std::string Reason;
     };
     Queries->Run<TAnswer>(
         [bytes = PathBytes(path)] {
             TAnswer answer;
-            answer.Query = ::QueryLibraryInformation(bytes, answer.Information);
+            answer.Query = ::QueryLibraryInformation(bytes, answer.Information, &answer.Reason);
             return answer;
         },
         [this, path, index, asked](const TAnswer& answer) {
@@ -115,7 +125,7 @@ void TSF::QueryLibraryInformation(const QString& path, int index) {
             if (Sides[index].Path->text() == path)
                 Sides[index].Path->clear();
             Sides[index].Path->setProperty("Read", QString());
-            Messenger.Error(this, RefusalText(answer.Query, path.toStdString()));
+            Messenger.Error(this, RefusalText(answer.Query, path.toStdString(), answer.Reason));
         });
 }
 

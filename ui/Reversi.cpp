@@ -1,6 +1,7 @@
 #include "ui/Reversi.h"
 
 #include "game/BoardGeometry.h"
+#include "game/CallInterruption.h"
 #include "ui/AboutBox.h"
 #include "ui/BoardArea.h"
 #include "ui/BoardGrid.h"
@@ -185,7 +186,11 @@ void TF::ConnectCommands() {
     auto changing = [this, &game](QAction* action, std::function<void()> command) {
         connect(action, &QAction::triggered, this, [&game, command] { game.RunCommand(command); });
     };
-    changing(Actions.N4, [&game] { game.N4Click(); });
+    // "Новая игра" during a plug-in's call asks at once: the call may never end.
+    connect(Actions.N4, &QAction::triggered, this, [this, &game] {
+        if (!NewGameDuringCall(game, *this))
+            game.RunCommand([&game] { game.N4Click(); });
+    });
     changing(Actions.N15, [&game] { game.N15Click(); });
     changing(Actions.N8, [this] { N8Click(); });
     changing(Actions.N18, [&game] { game.SB1Click(); });
@@ -464,8 +469,10 @@ void TF::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // A turn loop still running below this close stops before its next move.
+    // A turn loop still running below this close stops before its next move;
+    // a plug-in in a call is ended rather than waited for.
     Terminating = true;
+    EndCallsForClose(*Controller);
     event->accept();
 }
 

@@ -156,15 +156,17 @@ TEST_F(BindingFailure, CancelEndsTheProgramWithoutPlayers) {
     EXPECT_TRUE(View.Messages.empty());  // the binding itself shows nothing
 }
 
-TEST_F(ComputerGame, AThrowingPlugInEndsTheProgramInOrder) {
+TEST_F(ComputerGame, AThrowingPlugInStopsItsGameAndStillHearsEndGame) {
     Start(Person, Computer(THROWING_PATH));
     View.Toggles[ViewToggle::Messages] = false;  // the error shows all the same
     Click(5, 3);
     ASSERT_EQ(View.Messages.size(), 1u);
-    EXPECT_EQ(View.Messages[0].Text, "В библиотеке произошла ошибка. Пожалуйста сообщите о ней автору.");
+    EXPECT_EQ(View.Messages[0].Text, "Библиотека Throwing" + std::string(SharedLibrarySuffix) +
+                                         " аварийно завершилась при вызове ComputerMove (исключение)");
     EXPECT_EQ(View.Messages[0].Caption, "Ошибка");
     EXPECT_EQ(View.Messages[0].Icon, MessageIcon::Error);
-    EXPECT_TRUE(View.Terminating);
+    EXPECT_FALSE(View.Terminating);
+    EXPECT_TRUE(Game->BoardBlock().GameStopped);
     EXPECT_EQ(Game->Players()[1], nullptr);
     EXPECT_EQ(Log(), (Lines{"Throwing InitBoard 0", "Throwing ComputerMove", "Throwing EndGame"}));
     EXPECT_EQ(Game->HistoryIndex(), 1);  // the person's move stays

@@ -1,26 +1,30 @@
-// Plug-ins on their player threads: every call of a library from one thread
-// of its own, what the game does while it waits for a call or the move
-// pause, and a close while a plug-in thinks.
+// Plug-ins on their player threads, each in a process of its own: every
+// call of a library from one process and thread of its own, what the game
+// does while it waits for a call or the move pause, and a close while a
+// plug-in thinks.
 
-#include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
 #include "game/tests/plugins/ThreadNumber.h"
 #include "storage/SaveGameFile.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// One line of the gated players' log: "GatedA ComputerMove 3 2 @140..." .
+// One line of the gated players' log: "GatedA ComputerMove 3 2 @4711.140..." .
 struct TCall {
     std::string Library, Call;
-    std::uint64_t Thread = 0;
+    std::uint64_t Process = 0, Thread = 0;
 };
 
 std::vector<TCall> CallsOf(const Lines& log) {
@@ -30,19 +34,27 @@ std::vector<TCall> CallsOf(const Lines& log) {
         TCall call;
         words >> call.Library >> call.Call;
         const auto at = line.rfind('@');
-        if (at != std::string::npos)
-            call.Thread = std::stoull(line.substr(at + 1));
+        if (at != std::string::npos) {
+            call.Process = std::stoull(line.substr(at + 1));
+            call.Thread = std::stoull(line.substr(line.find('.', at) + 1));
+        }
         calls.push_back(call);
     }
     return calls;
 }
 
-// The test's handle on a gated player that the game has loaded.
+// The test's handle on a gated player that the game has loaded: the files
+// it and the player write in the gate's folder.
 struct TGate {
-    explicit TGate(const char* path) : Library(path) {}
-    bool WaitInside() const { return Library.Find<bool (*)()>("TestWaitInside")(); }
-    void Release() const { Library.Find<void (*)()>("TestRelease")(); }
-    TSharedLibrary Library;
+    explicit TGate(std::string folder) : Folder(std::move(folder)) {}
+    // Until the player is held inside its move (false when it never is).
+    bool WaitInside() const {
+        for (int i = 0; i < 20000 && !std::filesystem::exists(Folder + "inside"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return std::filesystem::exists(Folder + "inside");
+    }
+    void Release() const { std::ofstream(Folder + "release") << "release\n"; }
+    std::string Folder;
 };
 
 class PlayerThreads : public GameFixture {
@@ -55,7 +67,8 @@ protected:
     // A person as White against the gated player as Black, held inside its
     // first move; run is called while it is held, on the game's thread.
     void ClickIntoAHeldMove(const std::function<void()>& run) {
-        setenv("FLIPFIELD_TEST_GATE", "1", 1);
+        std::filesystem::remove(Folder + "release");
+        setenv("FLIPFIELD_TEST_GATE", Folder.c_str(), 1);
         Start(Person, Computer(GATED_B_PATH));
         View.Waits = 0;
         bool held = false;
@@ -64,7 +77,7 @@ protected:
             if (wait != 2)
                 return false;
             held = true;
-            const TGate gate(GATED_B_PATH);
+            const TGate gate(Folder);
             EXPECT_TRUE(gate.WaitInside());
             EXPECT_TRUE(Game->IsWaiting());
             run();
@@ -82,7 +95,7 @@ protected:
     }
 };
 
-TEST_F(PlayerThreads, EveryCallOfALibraryComesFromOneThreadOfItsOwn) {
+TEST_F(PlayerThreads, EveryCallOfALibraryComesFromOneProcessAndThreadOfItsOwn) {
     Start(Computer(GATED_A_PATH), Computer(GATED_B_PATH));
     Game->N4Click();  // a whole game between the two
     ASSERT_TRUE(Game->BoardBlock().GameStopped);
@@ -90,16 +103,16 @@ TEST_F(PlayerThreads, EveryCallOfALibraryComesFromOneThreadOfItsOwn) {
 
     // Each load begins a life that ends with the unload: the start-up's
     // players, then the game's.
-    std::map<std::string, std::uint64_t> current;
+    std::map<std::string, std::pair<std::uint64_t, std::uint64_t>> current;
     std::map<std::string, Lines> lives;
     std::map<std::string, std::vector<std::uint64_t>> loads;
     for (const TCall& call : CallsOf(Log())) {
-        EXPECT_NE(call.Thread, ThreadNumber()) << call.Library << " " << call.Call;
+        EXPECT_NE(call.Process, ProcessNumber()) << call.Library << " " << call.Call;
         if (call.Call == "load") {
-            current[call.Library] = call.Thread;
-            loads[call.Library].push_back(call.Thread);
+            current[call.Library] = {call.Process, call.Thread};
+            loads[call.Library].push_back(call.Process);
         }
-        EXPECT_EQ(call.Thread, current[call.Library]) << call.Library << " " << call.Call;
+        EXPECT_EQ(std::pair(call.Process, call.Thread), current[call.Library]) << call.Library << " " << call.Call;
         if (call.Call != "ComputerMove" && call.Call != "OpponentMove")
             lives[call.Library].push_back(call.Call);
     }
@@ -107,8 +120,8 @@ TEST_F(PlayerThreads, EveryCallOfALibraryComesFromOneThreadOfItsOwn) {
         EXPECT_EQ(lives[library], (Lines{"load", "InitBoard", "StartGame", "EndGame", "unload", "load", "InitBoard",
                                          "StartGame", "EndGame", "unload"}))
             << library;
-    // The two libraries, alive at the same time, never share a thread (a
-    // later thread may reuse the number of an ended one).
+    // The two libraries, alive at the same time, never share a process (a
+    // later process may reuse the number of an ended one).
     ASSERT_EQ(loads["GatedA"].size(), 2u);
     ASSERT_EQ(loads["GatedB"].size(), 2u);
     for (size_t life = 0; life < 2; ++life)

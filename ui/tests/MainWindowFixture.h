@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -139,20 +140,19 @@ protected:
 };
 
 // A person against the gated test player, which holds its first move until
-// released; during is run by the window's event loop while it is held.
+// released; during is run by the window's event loop while it is held. The
+// player, in its own process, says so through files in the gate's folder.
 class HeldMove : public MainWindow {
 protected:
     void SetUp() override {
         MainWindow::SetUp();
-        setenv("FLIPFIELD_TEST_GATE", "1", 1);
+        setenv("FLIPFIELD_TEST_GATE", Folder.c_str(), 1);
     }
     void TearDown() override { unsetenv("FLIPFIELD_TEST_GATE"); }
 
     void ClickIntoAHeldMove(const std::function<void()>& during) {
-        const TSharedLibrary gate(GATED_B_PATH);  // the game's copy, loaded by now
-        const auto inside = gate.Find<bool (*)()>("TestIsInside");
-        const auto release = gate.Find<void (*)()>("TestRelease");
-        ASSERT_TRUE(inside && release);
+        const auto inside = [this] { return std::filesystem::exists(Folder + "inside"); };
+        const auto release = [this] { std::ofstream(Folder + "release") << "release\n"; };
         bool held = false;
         QTimer poll;
         poll.setInterval(1);

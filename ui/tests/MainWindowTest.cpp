@@ -179,12 +179,16 @@ TEST_F(HeldMove, TheWindowAnswersAtOnceAndHoldsWhatWouldChangeTheGame) {
         // Hints drawn now show the host's position, not the plug-in's scribbles.
         commands.N7->trigger();
         EXPECT_EQ(area.PixelAt(SquareEdge(0) + 25, SquareEdge(0) + 25), empty);
+        // "Новая игра" asks at once: the call may never end. Yes ends the
+        // library, and the new game follows without another question.
         commands.N4->trigger();
-        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(Messages, Lines{"Библиотека GatedB" + std::string(SharedLibrarySuffix) +
+                                  " ещё не ответила на вызов ComputerMove. Остановить её и начать новую игру?"});
     });
-    // The held "Новая игра" ran once the answer was in, and dropped it.
-    EXPECT_EQ(Messages, Lines{"Вы действительно начать новую игру?"});
+    QCoreApplication::processEvents();  // the held new game
+    EXPECT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Game().HistoryIndex(), 0);
+    EXPECT_FALSE(Game().BoardBlock().GameStopped);
 }
 
 TEST_F(HeldMove, ClosingAsksAtOnceAndTheAnswerIsNeitherPlayedNorShown) {

@@ -22,10 +22,11 @@ set(CPACK_NSIS_URL_INFO_ABOUT "${FLIPFIELD_WEB_SITE}")
 set(CPACK_NSIS_CONTACT "${FLIPFIELD_AUTHOR_EMAIL}")
 set(CPACK_NSIS_UNINSTALL_NAME Uninstall)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-# A 64-bit installer (it runs without the 32-bit part of Windows or Wine),
-# and the script CPack writes is read as UTF-8, for the Russian texts.
-set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS -INPUTCHARSET UTF8 "-XTarget amd64-unicode")
-set(CPACK_NSIS_DEFINES "!include FileFunc.nsh")
+# The script CPack writes is read as UTF-8, for the Russian texts (CPack puts
+# a "-" before each item: an option and its value are one item). A 64-bit
+# installer: it runs without the 32-bit part of Windows or Wine.
+set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-INPUTCHARSET UTF8")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\n!include FileFunc.nsh")
 
 set(classes "Software\\Classes")
 set(uninstall_key "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Flipfield")
@@ -43,7 +44,9 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
 ")
 # The installed program leaves the type to these keys; a user's own
 # registration of this very program (written by it before the installer's
-# keys existed) goes too, one of another copy stays.
+# keys existed) goes too, one of another copy stays. CPack's uninstaller
+# removes the key of the installation folder but keeps its vendor's key,
+# empty: both go here (the folder is read from the uninstall entry).
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
   DeleteRegKey SHCTX '${classes}\\ReversiGameSaveFile'
   ReadRegStr $0 SHCTX '${classes}\\.rvr' ''
@@ -54,4 +57,6 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
     DeleteRegKey HKCU '${classes}\\ReversiGameSaveFile'
     DeleteRegKey HKCU '${classes}\\.rvr'
   System::Call 'shell32::SHChangeNotify(i 0x08000000, i 0, p 0, p 0)'
+  DeleteRegKey SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
+  DeleteRegKey /ifempty SHCTX 'Software\\${CPACK_PACKAGE_VENDOR}'
 ")

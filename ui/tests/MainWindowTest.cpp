@@ -4,6 +4,8 @@
 
 #include "ui/tests/MainWindowFixture.h"
 
+#include <QFontMetrics>
+
 namespace {
 
 TEST_F(MainWindow, ClicksReachTheBoardOnlyInsideItsOutline) {
@@ -298,11 +300,17 @@ TEST_F(MainWindow, LongLibraryNameIsElidedBeforeTheHistoryPanel) {
     ASSERT_EQ(Open(), GameOutcome::Ready);
     QLabel& label = *Window->Label("DLLName2");
     const int panelLeft = Window->HistoryPanel().x();
+    // Laid out for Arial's metrics: the text before the name takes about half
+    // the room. Qt's offscreen platform under Wine measures in a far wider
+    // substitute, in which that text alone fills the room.
+    const int prefix = QFontMetrics(label.font()).horizontalAdvance("Игрок 2 - Компьютер. Библиотека: xxx");
+    if (prefix > panelLeft - label.x() - 40)
+        GTEST_SKIP() << "the label's font measures " << prefix << " px for the text before the name";
     for (bool panel : {true, false}) {
         SCOPED_TRACE(panel ? "panel shown" : "panel hidden");
         const QString text = label.text();
-        EXPECT_TRUE(text.startsWith("Игрок 2 - Компьютер. Библиотека: xxx"));
-        EXPECT_TRUE(text.endsWith("-player.so"));
+        EXPECT_TRUE(text.startsWith("Игрок 2 - Компьютер. Библиотека: xxx")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QString("-player") + SharedLibrarySuffix)) << text.toStdString();
         EXPECT_TRUE(text.contains(QChar(0x2026)));  // the ellipsis
         EXPECT_LE(label.geometry().right(), panel ? panelLeft : Window->BoardArea().width());
         EXPECT_GT(label.geometry().right(), (panel ? panelLeft : Window->BoardArea().width()) - 40);

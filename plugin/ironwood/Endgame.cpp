@@ -4,6 +4,7 @@
 #include "plugin/ironwood/EndgameHash.h"
 #include "plugin/ironwood/EndgameLines.h"
 #include "plugin/ironwood/EndgameRegions.h"
+#include "plugin/ironwood/PatternWeights.h"
 
 #include <algorithm>
 #include <array>
@@ -69,7 +70,7 @@ inline std::uint64_t FlipsIfAny(std::uint64_t own, std::uint64_t opp, int square
 }
 
 // The final difference when the game stops here: empties go to the winner.
-inline int FinalScore(std::uint64_t own, std::uint64_t opp) {
+inline int FinalMargin(std::uint64_t own, std::uint64_t opp) {
     const int mine = PopCount(own), theirs = PopCount(opp), empties = 64 - mine - theirs;
     return mine > theirs ? mine - theirs + empties : mine < theirs ? mine - theirs - empties : 0;
 }
@@ -85,6 +86,7 @@ struct TMove {
 struct TEndgameSolver::TImpl {
     explicit TImpl(std::size_t bytes) : Hash(bytes) {}
 
+    const TPatternWeights* Weights = nullptr;
     TEndgameHash Hash;
     const std::atomic<bool>* Stop = nullptr;
     std::uint64_t Nodes = 0;
@@ -102,9 +104,12 @@ struct TEndgameSolver::TImpl {
         return Aborted;
     }
 
-// A rough midgame score for own, for ordering moves far from the end:
-    // mobility (corners twice), corners held, and the opponent's frontier.
+    // A midgame score for own, for ordering moves far from the end: the
+    // fitted weights when there are, else a rough one of mobility (corners
+    // twice), corners held, and the opponent's frontier.
     int OrderingEval(std::uint64_t own, std::uint64_t opp) {
+        if (Weights)
+            return Weights->Evaluate(own, opp);
         const std::uint64_t mine = LegalMoves(own, opp), theirs = LegalMoves(opp, own);
         const std::uint64_t empty = ~(own | opp);
         // X squares next to an empty corner give it away.
@@ -178,7 +183,7 @@ struct TEndgameSolver::TImpl {
         if (best > -65)
             return best;
         if (passed)
-            return FinalScore(own, opp);
+            return FinalMargin(own, opp);
         return -LastN<N>(opp, own, -beta, -alpha, squares, true);
     }
 
@@ -224,7 +229,7 @@ struct TEndgameSolver::TImpl {
         if (best > -65)
             return best;
         if (passed)
-            return FinalScore(own, opp);
+            return FinalMargin(own, opp);
         return -Shallow(opp, own, -beta, -alpha, squares, n, parity, true);
     }
 
@@ -245,7 +250,7 @@ struct TEndgameSolver::TImpl {
             return Last1(own, opp, squares[0]);
         case 0:
             ++Nodes;
-            return FinalScore(own, opp);
+            return FinalMargin(own, opp);
         default:
             break;
         }
@@ -292,7 +297,7 @@ struct TEndgameSolver::TImpl {
         std::uint64_t moves = LegalMoves(own, opp);
         if (!moves) {
             if (passed)
-                return FinalScore(own, opp);
+                return FinalMargin(own, opp);
             return -Deep(opp, own, -beta, -alpha, true);
         }
 
@@ -421,7 +426,7 @@ struct TEndgameSolver::TImpl {
         ++Nodes;
         if (!moves) {
             if (!LegalMoves(opp, own)) {
-                result.Score = FinalScore(own, opp);
+                result.Score = FinalMargin(own, opp);
                 return result;
             }
             result.Score = -Deep(opp, own, -beta, -alpha, true);
@@ -459,6 +464,8 @@ struct TEndgameSolver::TImpl {
 TEndgameSolver::TEndgameSolver(std::size_t hashBytes) : Impl(std::make_unique<TImpl>(hashBytes)) {}
 
 TEndgameSolver::~TEndgameSolver() = default;
+
+void TEndgameSolver::UseWeights(const TPatternWeights* weights) { Impl->Weights = weights; }
 
 void TEndgameSolver::Clear() { Impl->Hash.Clear(); }
 

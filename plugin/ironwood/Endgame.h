@@ -9,6 +9,8 @@
 
 namespace ironwood {
 
+class TPatternWeights;
+
 struct TEndgameResult {
     // The final disc difference for the side to move: exact when it lies
     // strictly inside the window asked for, otherwise a bound on that side
@@ -36,6 +38,10 @@ public:
     // once it is true the search unwinds and the result is marked Aborted.
     TEndgameResult Solve(std::uint64_t own, std::uint64_t opp, int alpha = -64, int beta = 64,
                          const std::atomic<bool>* stop = nullptr);
+
+    // Orders moves high in the tree by these weights' judgement rather than
+    // by mobility alone; nullptr goes back to mobility. Kept, not owned.
+    void UseWeights(const TPatternWeights* weights);
 
     // Forgets every stored position (a new game).
     void Clear();

@@ -1,15 +1,20 @@
 // The six exports of one Ironwood library; IRONWOOD_LEVEL (1..5) says which.
 // One engine per loaded copy, made when the library is loaded: it seeds the
 // noise of the lower levels from the calendar time and reads the memory
-// budget from IRONWOOD_HASH_MB and the time factor from IRONWOOD_TIME_SCALE.
-// Nothing thrown may reach the host.
+// budget from IRONWOOD_HASH_MB and the time factor from IRONWOOD_TIME_SCALE,
+// and checks the evaluation's weights built into it: a copy whose weights do
+// not check out says so in its self-description and plays no move, rather
+// than play weakly without them. Nothing thrown may reach the host.
 #define FLIPFIELD_BUILDING_PLUGIN
 #include "plugin/FlipfieldPlugin.h"
 
+#include "plugin/ironwood/EmbeddedWeights.h"
 #include "plugin/ironwood/Ironwood.h"
+#include "plugin/ironwood/PatternWeights.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #ifndef IRONWOOD_LEVEL
 #error "IRONWOOD_LEVEL names the level this library plays"
@@ -20,9 +25,20 @@ namespace {
 using ironwood::TIronwood;
 
 struct TLoaded {
+    ironwood::TPatternWeights Weights;
+    bool WeightsGood = LoadWeights(Weights);
     TIronwood Engine{IRONWOOD_LEVEL, ironwood::HashBudgetFrom(std::getenv("IRONWOOD_HASH_MB")),
                      ironwood::TimeScaleFrom(std::getenv("IRONWOOD_TIME_SCALE")),
-                     static_cast<std::uint32_t>(std::time(nullptr))};
+                     static_cast<std::uint32_t>(std::time(nullptr)), WeightsGood ? &Weights : nullptr};
+
+    static bool LoadWeights(ironwood::TPatternWeights& weights) {
+        std::string error;
+        try {
+            return weights.Load(ironwood::EmbeddedWeights(), ironwood::EmbeddedWeightsSize(), error);
+        } catch (...) {
+            return false;
+        }
+    }
 };
 
 TLoaded Loaded;
@@ -31,9 +47,12 @@ TLoaded Loaded;
 #define IRONWOOD_NUMBER(x) IRONWOOD_TEXT(x)
 // "Ironwood, уровень N" in Windows-1251.
 constexpr char Author[] = "Ironwood, \xF3\xF0\xEE\xE2\xE5\xED\xFC " IRONWOOD_NUMBER(IRONWOOD_LEVEL);
-constexpr char Date[] = "16/12/2026";
-constexpr char Version[] = "1.0";
-constexpr std::int32_t Build = 1;
+// The same followed by ": веса оценки повреждены".
+constexpr char DamagedAuthor[] = "Ironwood, \xF3\xF0\xEE\xE2\xE5\xED\xFC " IRONWOOD_NUMBER(IRONWOOD_LEVEL)
+    ": \xE2\xE5\xF1\xE0 \xEE\xF6\xE5\xED\xEA\xE8 \xEF\xEE\xE2\xF0\xE5\xE6\xE4\xE5\xED\xFB";
+constexpr char Date[] = "17/12/2026";
+constexpr char Version[] = "2.0";
+constexpr std::int32_t Build = 2;
 
 }  // namespace
 
@@ -42,7 +61,7 @@ extern "C" {
 void FLIPFIELD_CALL GetLibraryInformation(int32_t* level, const char** author, const char** date,
                                           const char** version, int32_t* build) {
     if (level) *level = ironwood::LevelSettings(IRONWOOD_LEVEL).ScaleLevel;
-    if (author) *author = Author;
+    if (author) *author = Loaded.WeightsGood ? Author : DamagedAuthor;
     if (date) *date = Date;
     if (version) *version = Version;
     if (build) *build = Build;
@@ -65,7 +84,8 @@ void FLIPFIELD_CALL StartGame(uint8_t sideToMove) {
 void FLIPFIELD_CALL ComputerMove(int32_t* row, int32_t* column) {
     std::int32_t r = -1, c = -1;
     try {
-        Loaded.Engine.ComputerMove(r, c);
+        if (Loaded.WeightsGood)
+            Loaded.Engine.ComputerMove(r, c);
     } catch (...) {
         r = c = -1;
     }

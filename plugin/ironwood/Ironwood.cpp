@@ -2,6 +2,7 @@
 
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Evaluation.h"
+#include "plugin/ironwood/PatternWeights.h"
 #include "plugin/ironwood/StopTimer.h"
 
 #include <algorithm>
@@ -45,8 +46,9 @@ double TimeScaleFrom(const char* text) {
     return scale;
 }
 
-TIronwood::TIronwood(int level, std::size_t hashBudget, double timeScale, std::uint32_t seed)
-    : Settings(LevelSettings(level)), HashBudget(hashBudget), TimeScale(timeScale), Random(seed) {}
+TIronwood::TIronwood(int level, std::size_t hashBudget, double timeScale, std::uint32_t seed,
+                     const TPatternWeights* weights)
+    : Settings(LevelSettings(level)), Weights(weights), HashBudget(hashBudget), TimeScale(timeScale), Random(seed) {}
 
 TIronwood::~TIronwood() = default;
 
@@ -86,12 +88,13 @@ void TIronwood::TakeTables() {
     // most; it gets half, the midgame table what is left.
     Solver.reset();  // what a failed attempt left, so the budget holds
     Solver = std::make_unique<TEndgameSolver>(HashBudget / 2);
+    Solver->UseWeights(Weights);
     const std::size_t used = Solver->HashBytes();
     Table = std::make_unique<TTranspositionTable>(HashBudget > used ? HashBudget - used : 0);
 }
 
 int TIronwood::ChooseNoisy(std::uint64_t own, std::uint64_t opp, const std::atomic<bool>& stop) {
-    TSearch search(*Table);
+    TSearch search(*Table, Weights);
     const std::vector<TScoredMove> scored = search.ScoreMoves(own, opp, Settings.MaxDepth, &stop);
     Report.Nodes += search.Nodes();
     Report.Depth = scored.empty() ? 0 : Settings.MaxDepth;
@@ -145,7 +148,8 @@ int TIronwood::QuickMove(std::uint64_t own, std::uint64_t opp) {
     for (std::uint64_t moves = LegalMoves(own, opp); moves; moves = WithoutFirst(moves)) {
         const int square = FirstSquare(moves);
         const std::uint64_t flipped = Flips(own, opp, square);
-        const int score = -Evaluate(opp & ~flipped, own | flipped | SquareBit(square));
+        const std::uint64_t newOwn = opp & ~flipped, newOpp = own | flipped | SquareBit(square);
+        const int score = -(Weights ? Weights->Evaluate(newOwn, newOpp) : Evaluate(newOwn, newOpp));
         if (score > bestScore) {
             bestScore = score;
             best = square;
@@ -170,7 +174,7 @@ int TIronwood::Think(std::uint64_t own, std::uint64_t opp, Clock::time_point sta
         limits.MaxDepth = Settings.MaxDepth;
         limits.NewIterationBefore = start + Scaled(solve ? Settings.TargetMs / 8 : Settings.TargetMs / 2, TimeScale);
         limits.Stop = &stop;
-        TSearch search(*Table);
+        TSearch search(*Table, Weights);
         const TSearchResult result = search.Run(own, opp, limits);
         chosen = result.Square;
         Report.Score = result.Score;

@@ -40,9 +40,14 @@ struct TMoveReport {
     std::uint64_t Nodes = 0;
 };
 
+class TPatternWeights;
+
 class TIronwood {
 public:
-    TIronwood(int level, std::size_t hashBudget, double timeScale, std::uint32_t seed);
+    // weights: the fitted evaluation, kept and not owned; nullptr plays on
+    // the hand-set one (for comparing the two).
+    TIronwood(int level, std::size_t hashBudget, double timeScale, std::uint32_t seed,
+              const TPatternWeights* weights);
     ~TIronwood();
     TIronwood(const TIronwood&) = delete;
     TIronwood& operator=(const TIronwood&) = delete;
@@ -72,6 +77,7 @@ private:
     int ChooseNoisy(std::uint64_t own, std::uint64_t opp, const std::atomic<bool>& stop);
 
     const TLevel& Settings;
+    const TPatternWeights* const Weights;
     const std::size_t HashBudget;
     const double TimeScale;
     std::mt19937 Random;

@@ -2,6 +2,7 @@
 
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Evaluation.h"
+#include "plugin/ironwood/PatternWeights.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,9 @@ constexpr std::array<int, 64> SquareOrder = {
 constexpr int HashMoveKey = 1 << 24;
 // Below this depth ordering by the opponent's replies costs more than it saves.
 constexpr int MobilityOrderDepth = 3;
+// From this depth on, with fitted weights, moves are ordered by the
+// evaluation of the position they lead to.
+constexpr int EvaluationOrderDepth = 4;
 constexpr int MinTableDepth = 2;
 constexpr int AspirationWindow = 150;
 
@@ -48,6 +52,12 @@ void TSearch::Order(std::uint64_t own, std::uint64_t opp, std::uint64_t moves, i
         move.Flipped = Flips(own, opp, square);
         if (square == hashMove) {
             move.Key = HashMoveKey;
+        } else if (Weights && depth >= EvaluationOrderDepth) {
+            TPatternState child = Path[Ply];
+            PlayOnPatterns(child, square, move.Flipped);
+            const std::uint64_t newOwn = own | move.Flipped | SquareBit(square);
+            const std::uint64_t newOpp = opp & ~move.Flipped;
+            move.Key = -Weights->Evaluate(child, 64 - PopCount(newOwn | newOpp));
         } else if (depth >= MobilityOrderDepth) {
             // Fastest first: the fewer replies (and the fewer corners among
             // them) the opponent is left, the sooner the move cuts.
@@ -69,12 +79,35 @@ int TSearch::SearchMove(std::uint64_t own, std::uint64_t opp, const TMove& move,
                         bool first) {
     const std::uint64_t newOwn = own | move.Flipped | SquareBit(move.Square);
     const std::uint64_t newOpp = opp & ~move.Flipped;
-    if (first)
-        return -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
-    const int score = -Pvs(newOpp, newOwn, depth - 1, -alpha - 1, -alpha);
-    if (score > alpha && score < beta)
-        return -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
+    if (Weights) {
+        Path[Ply + 1] = Path[Ply];
+        PlayOnPatterns(Path[Ply + 1], move.Square, move.Flipped);
+    }
+    ++Ply;
+    int score;
+    if (first) {
+        score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
+    } else {
+        score = -Pvs(newOpp, newOwn, depth - 1, -alpha - 1, -alpha);
+        if (score > alpha && score < beta)
+            score = -Pvs(newOpp, newOwn, depth - 1, -beta, -alpha);
+    }
+    --Ply;
     return score;
+}
+
+int TSearch::Leaf(std::uint64_t own, std::uint64_t opp) const {
+    return Weights ? Weights->Evaluate(Path[Ply], 64 - PopCount(own | opp)) : Evaluate(own, opp);
+}
+
+void TSearch::Start(std::uint64_t own, std::uint64_t opp, const std::atomic<bool>* stop) {
+    Stop = stop;
+    Aborted = false;
+    NodeCount = 0;
+    Table.NextAge();
+    Ply = 0;
+    if (Weights)
+        Path[0] = PatternStateOf(own, opp, true);
 }
 
 int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta) {
@@ -85,10 +118,13 @@ int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int
     if (!moves) {
         if (!LegalMoves(opp, own))
             return FinalScore(own, opp);
-        return -Pvs(opp, own, depth, -beta, -alpha);
+        Path[Ply].AToMove = !Path[Ply].AToMove;
+        const int score = -Pvs(opp, own, depth, -beta, -alpha);
+        Path[Ply].AToMove = !Path[Ply].AToMove;
+        return score;
     }
     if (depth <= 0)
-        return Evaluate(own, opp);
+        return Leaf(own, opp);
 
     const std::uint64_t key = PositionKey(own, opp);
     int hashMove = -1;
@@ -156,10 +192,7 @@ int TSearch::Root(std::uint64_t own, std::uint64_t opp, int depth, int alpha, in
 }
 
 TSearchResult TSearch::Run(std::uint64_t own, std::uint64_t opp, const TSearchLimits& limits) {
-    Stop = limits.Stop;
-    Aborted = false;
-    NodeCount = 0;
-    Table.NextAge();
+    Start(own, opp, limits.Stop);
 
     TSearchResult result;
     {
@@ -205,16 +238,12 @@ TSearchResult TSearch::Run(std::uint64_t own, std::uint64_t opp, const TSearchLi
 
 std::vector<TScoredMove> TSearch::ScoreMoves(std::uint64_t own, std::uint64_t opp, int depth,
                                              const std::atomic<bool>* stop) {
-    Stop = stop;
-    Aborted = false;
-    NodeCount = 0;
-    Table.NextAge();
+    Start(own, opp, stop);
     std::vector<TScoredMove> scored;
     for (std::uint64_t moves = LegalMoves(own, opp); moves; moves = WithoutFirst(moves)) {
         const int square = FirstSquare(moves);
-        const std::uint64_t flipped = Flips(own, opp, square);
-        const int score =
-            -Pvs(opp & ~flipped, own | flipped | SquareBit(square), depth - 1, -Infinity, Infinity);
+        const TMove move{square, Flips(own, opp, square), 0};
+        const int score = SearchMove(own, opp, move, depth, -Infinity, Infinity, true);
         if (Aborted)
             return {};
         scored.push_back({square, score});

@@ -1,10 +1,14 @@
 #pragma once
 // The midgame search: iterative deepening over a principal-variation
 // alpha-beta search, with aspiration windows around the last iteration's
-// score, the transposition table's move first and the rest ordered by how
-// few replies they leave the opponent. Finished games inside the horizon
-// are scored exactly; passes cost no depth.
+// score, the transposition table's move first and the rest ordered by the
+// evaluation a ply down (high in the tree) or by how few replies they leave
+// the opponent. Finished games inside the horizon are scored exactly;
+// passes cost no depth. With fitted weights the leaves are scored by them,
+// the pattern indices following the moves; without, by the hand-set
+// evaluation.
 
+#include "plugin/ironwood/Patterns.h"
 #include "plugin/ironwood/TranspositionTable.h"
 
 #include <atomic>
@@ -13,6 +17,8 @@
 #include <vector>
 
 namespace ironwood {
+
+class TPatternWeights;
 
 struct TSearchLimits {
     int MaxDepth = 1;
@@ -36,7 +42,8 @@ struct TScoredMove {
 
 class TSearch {
 public:
-    explicit TSearch(TTranspositionTable& table) : Table(table) {}
+    explicit TSearch(TTranspositionTable& table, const TPatternWeights* weights = nullptr)
+        : Table(table), Weights(weights) {}
 
     // The best move of (own, opp), own to move with at least one legal
     // move. Always names a legal square, even when stopped at once.
@@ -60,6 +67,9 @@ private:
         int Count = 0;
     };
 
+    // The static score of the position at the current ply.
+    int Leaf(std::uint64_t own, std::uint64_t opp) const;
+    void Start(std::uint64_t own, std::uint64_t opp, const std::atomic<bool>* stop);
     int Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta);
     int Root(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& bestSquare);
     int SearchMove(std::uint64_t own, std::uint64_t opp, const TMove& move, int depth, int alpha, int beta,
@@ -69,6 +79,11 @@ private:
     bool Stopped();
 
     TTranspositionTable& Table;
+    const TPatternWeights* Weights;
+    // The pattern indices of the positions on the path from the root, one
+    // per ply (a pass changes only the side to move).
+    TPatternState Path[64];
+    int Ply = 0;
     const std::atomic<bool>* Stop = nullptr;
     bool Aborted = false;
     std::uint64_t NodeCount = 0;

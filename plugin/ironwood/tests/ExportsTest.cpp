@@ -54,9 +54,9 @@ TEST(IronwoodExports, EachLibraryExportsTheSixAndNamesItsLevel) {
         ASSERT_EQ(QueryLibraryInformation(ModuleOf(level), information), LibraryQuery::Read);
         EXPECT_EQ(information.Author, "Ironwood, уровень " + std::to_string(level));
         EXPECT_EQ(information.Level, 2 * level);
-        EXPECT_EQ(information.Date, "16/12/2026");
-        EXPECT_EQ(information.Version, "1.0");
-        EXPECT_EQ(information.Build, 1);
+        EXPECT_EQ(information.Date, "17/12/2026");
+        EXPECT_EQ(information.Version, "2.0");
+        EXPECT_EQ(information.Build, 2);
     }
 }
 

@@ -22,7 +22,7 @@ std::array<std::uint8_t, 64> StartBoard() {
 
 TEST(Ironwood, BothTablesStayWithinTheBudgetAndAreGivenBackAtTheEnd) {
     for (std::size_t budget : {MinHashBudgetMiB * MiB, 8 * MiB}) {
-        TIronwood engine(5, budget, 0.01, 1);
+        TIronwood engine(5, budget, 0.01, 1, nullptr);
         auto board = StartBoard();
         engine.InitBoard(1, board.data());
         EXPECT_EQ(engine.TableBytes(), 0u);  // nothing taken before the game starts
@@ -61,7 +61,7 @@ TEST(Ironwood, TheEndgameIsPlayedExactly) {
         std::array<std::uint8_t, 64> board;
         for (int square = 0; square < 64; ++square)
             board[std::size_t(square)] = (position.Own >> square) & 1 ? 1 : (position.Opp >> square) & 1 ? 0 : 2;
-        TIronwood engine(4, 4 * MiB, 10.0, 1);
+        TIronwood engine(4, 4 * MiB, 10.0, 1, nullptr);
         engine.InitBoard(1, board.data());
         engine.StartGame(1);
         std::int32_t row, column;

@@ -1,0 +1,236 @@
+// ironwood-train: the tool chain of Ironwood's fitted evaluation.
+//
+//   ironwood-train selfplay --out FILE [--games N] [--seed S] [--first-game K]
+//                           [--depth D] [--solve-empties E]
+//       plays games and appends their positions to FILE.
+//
+//   ironwood-train fit --data FILE[,FILE...] --out WEIGHTS [--seed S]
+//                      [--ridge R] [--iterations N] [--label-depth D]
+//                      [--outcome-percent P] [--threads T] [--max-per-stage M]
+//       fits the stages from the end of the game backwards: each stage's
+//       positions without an exact score are first labelled by a search of
+//       D plies on the stages already fitted (P percent of the label is the
+//       game's outcome), then the stage is fitted on its own positions and
+//       those of the two empties below it; prints each stage's error on the
+//       held-out games, in discs, and writes WEIGHTS.
+//
+// Every step prints how long it ran.
+#include "plugin/ironwood/Endgame.h"
+#include "plugin/ironwood/Search.h"
+#include "plugin/ironwood/TranspositionTable.h"
+#include "plugin/ironwood/PatternWeights.h"
+#include "plugin/ironwood/train/Fit.h"
+#include "plugin/ironwood/train/SelfPlay.h"
+#include "plugin/ironwood/train/TrainingData.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+using namespace ironwood;
+using namespace ironwood::train;
+
+namespace {
+
+using TOptions = std::map<std::string, std::string>;
+
+// "--name value" pairs after the command; false on anything else.
+bool ReadOptions(int argc, char** argv, TOptions& options) {
+    for (int i = 2; i < argc; i += 2) {
+        if (std::strncmp(argv[i], "--", 2) != 0 || i + 1 >= argc) {
+            std::fprintf(stderr, "ironwood-train: expected --option value, found '%s'\n", argv[i]);
+            return false;
+        }
+        options[argv[i] + 2] = argv[i + 1];
+    }
+    return true;
+}
+
+long Number(const TOptions& options, const char* name, long fallback) {
+    const auto it = options.find(name);
+    return it == options.end() ? fallback : std::strtol(it->second.c_str(), nullptr, 10);
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+int SelfPlay(const TOptions& options) {
+    const auto out = options.find("out");
+    if (out == options.end()) {
+        std::fprintf(stderr, "ironwood-train selfplay: --out FILE is required\n");
+        return 2;
+    }
+    const long games = Number(options, "games", 1000);
+    const long firstGame = Number(options, "first-game", 0);
+    const std::uint64_t seed = std::uint64_t(Number(options, "seed", 1));
+    TSelfPlaySettings settings;
+    settings.Depth = int(Number(options, "depth", settings.Depth));
+    settings.SolveEmpties = int(Number(options, "solve-empties", settings.SolveEmpties));
+
+    TTranspositionTable table(16 << 20);
+    TSearch search(table);
+    TEndgameSolver solver(std::size_t(32) << 20);
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<TTrainingPosition> batch;
+    std::size_t written = 0;
+    for (long game = firstGame; game < firstGame + games; ++game) {
+        PlaySelfPlayGame(search, solver, settings, seed * 0x9E3779B97F4A7C15ULL + std::uint64_t(game),
+                         std::uint32_t(game), batch);
+        if (batch.size() >= 20000 || game + 1 == firstGame + games) {
+            std::string error;
+            if (!AppendPositions(out->second, batch, error)) {
+                std::fprintf(stderr, "ironwood-train: %s\n", error.c_str());
+                return 1;
+            }
+            written += batch.size();
+            batch.clear();
+            std::printf("%ld games, %zu positions, %.1f s\n", game + 1 - firstGame, written, Seconds(start));
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
+// Labels the positions picked by a search of depth plies on weights.
+void LabelBySearch(std::vector<TTrainingPosition>& positions, const std::vector<std::size_t>& picked,
+                   const TPatternWeights& weights, int depth, int outcomePercent, int threads) {
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t]() {
+            TTranspositionTable table(16 << 20);
+            TSearch search(table, &weights);
+            for (std::size_t k = std::size_t(t); k < picked.size(); k += std::size_t(threads)) {
+                TTrainingPosition& p = positions[picked[k]];
+                TSearchLimits limits;
+                limits.MaxDepth = depth;
+                const int searched = search.Run(p.Own, p.Opp, limits).Score;
+                p.Score = std::int16_t((outcomePercent * p.Score + (100 - outcomePercent) * searched) / 100);
+                p.Kind = TLabelKind::Search;
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+}
+
+bool Reload(TPatternWeights& weights, const std::vector<TStageWeights>& stages) {
+    const std::vector<unsigned char> bytes = WeightsFileBytes(stages);
+    std::string error;
+    return weights.Load(bytes.data(), bytes.size(), error);
+}
+
+int Fit(const TOptions& options) {
+    const auto data = options.find("data"), out = options.find("out");
+    if (data == options.end() || out == options.end()) {
+        std::fprintf(stderr, "ironwood-train fit: --data FILE[,FILE...] and --out WEIGHTS are required\n");
+        return 2;
+    }
+    TFitSettings settings;
+    settings.Seed = std::uint64_t(Number(options, "seed", 1));
+    settings.Iterations = int(Number(options, "iterations", settings.Iterations));
+    if (options.count("ridge"))
+        settings.Ridge = std::strtod(options.at("ridge").c_str(), nullptr);
+    const int labelDepth = int(Number(options, "label-depth", 4));
+    const int outcomePercent = int(Number(options, "outcome-percent", 50));
+    const int threads = int(Number(options, "threads", 2));
+    const std::size_t maxPerStage = std::size_t(Number(options, "max-per-stage", 400000));
+
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<TTrainingPosition> positions;
+    std::stringstream files(data->second);
+    for (std::string file; std::getline(files, file, ',');) {
+        std::string error;
+        if (!ReadPositions(file, positions, error)) {
+            std::fprintf(stderr, "ironwood-train: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::printf("%zu positions read, %.1f s\n", positions.size(), Seconds(start));
+
+    std::vector<TStageWeights> stages(WeightStages);
+    for (TStageWeights& stage : stages)
+        stage.Weights.assign(std::size_t(WeightsPerStage()), 0);
+    TPatternWeights weights;
+    Reload(weights, stages);
+    std::printf("stage empties  label-s  train  held-out  rms-train  rms-held  mean-held  seconds\n");
+    for (int stage = 0; stage < WeightStages; ++stage) {
+        const auto stageStart = std::chrono::steady_clock::now();
+        const int low = stage * EmptiesPerStage + 1, high = low + EmptiesPerStage - 1;
+        // A position's share in the sample, fixed by its game and place.
+        const auto sampled = [&](std::size_t i) {
+            std::uint64_t h = (positions[i].Own * 31 + positions[i].Opp) ^ settings.Seed * 0x9E3779B97F4A7C15ULL;
+            h ^= h >> 31;
+            h *= 0xBF58476D1CE4E5B9ULL;
+            h ^= h >> 29;
+            return h;
+        };
+        std::vector<std::size_t> window;
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            if (positions[i].Empties >= low - 2 && positions[i].Empties <= high)
+                window.push_back(i);
+        if (window.size() > maxPerStage) {
+            std::vector<std::pair<std::uint64_t, std::size_t>> order;
+            for (std::size_t i : window)
+                order.push_back({sampled(i), i});
+            std::nth_element(order.begin(), order.begin() + std::ptrdiff_t(maxPerStage), order.end());
+            window.clear();
+            for (std::size_t k = 0; k < maxPerStage; ++k)
+                window.push_back(order[k].second);
+        }
+        std::vector<std::size_t> toLabel;
+        if (stage > 0)
+            for (std::size_t i : window)
+                if (positions[i].Kind == TLabelKind::Outcome && positions[i].Empties >= low)
+                    toLabel.push_back(i);
+        LabelBySearch(positions, toLabel, weights, labelDepth, outcomePercent, threads);
+        const double labelSeconds = Seconds(stageStart);
+
+        std::vector<TTrainingPosition> chosen;
+        for (std::size_t i : window)
+            chosen.push_back(positions[i]);
+        if (chosen.size() < 1000 && stage > 0) {
+            stages[std::size_t(stage)] = stages[std::size_t(stage - 1)];
+            std::printf("%5d %2d-%2d  too few positions (%zu): the stage below's weights\n", stage, low, high,
+                        chosen.size());
+        } else {
+            TFitReport report;
+            stages[std::size_t(stage)] = FitStage(chosen, settings, report);
+            std::printf("%5d %2d-%2d  %7.1f  %6zu  %8zu  %9.2f  %8.2f  %9.2f  %7.1f\n", stage, low, high,
+                        labelSeconds, report.Training, report.HeldOut, report.TrainingRms, report.HeldOutRms,
+                        report.HeldOutMean, Seconds(stageStart));
+        }
+        std::fflush(stdout);
+        Reload(weights, stages);
+    }
+    const std::vector<unsigned char> bytes = WeightsFileBytes(stages);
+    std::FILE* file = std::fopen(out->second.c_str(), "wb");
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
+        std::fprintf(stderr, "ironwood-train: %s: cannot write\n", out->second.c_str());
+        return 1;
+    }
+    std::printf("%s: %zu bytes; %.1f s in all\n", out->second.c_str(), bytes.size(), Seconds(start));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    TOptions options;
+    if (argc < 2 || !ReadOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: ironwood-train selfplay|fit|label|check --option value ...\n");
+        return 2;
+    }
+    const std::string command = argv[1];
+    if (command == "selfplay")
+        return SelfPlay(options);
+    if (command == "fit")
+        return Fit(options);
+    std::fprintf(stderr, "ironwood-train: unknown command '%s'\n", command.c_str());
+    return 2;
+}

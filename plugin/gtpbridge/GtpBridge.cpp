@@ -14,8 +14,10 @@ constexpr std::uint8_t White = 1;
 
 std::string SetupText(const std::uint8_t* board) {
     std::string text(64, '.');
-    for (int cell = 0; cell < 64; ++cell)
-        text[std::size_t(cell)] = board[cell] == White ? 'X' : board[cell] == Black ? 'O' : '.';
+    for (int cell = 0; cell < 64; ++cell) {
+        const int square = (7 - cell / 8) * 8 + cell % 8;
+        text[std::size_t(square)] = board[cell] == White ? 'X' : board[cell] == Black ? 'O' : '.';
+    }
     return text;
 }
 
@@ -26,7 +28,7 @@ bool SquareOf(const std::string& move, int& row, int& column) {
     if (letter < 'a' || letter > 'h' || move[1] < '1' || move[1] > '8')
         return false;
     column = letter - 'a';
-    row = move[1] - '1';
+    row = '8' - move[1];
     return true;
 }
 

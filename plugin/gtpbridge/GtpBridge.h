@@ -4,11 +4,11 @@
 // position is set up from the host's board, so the bridge keeps no game
 // of its own that could get out of step.
 //
-// Squares. The host's cell row * 8 + column is the engine's square of
-// column letter 'a' + column and digit row + 1; the engine lists its
-// squares a1 ... h8 in that same order, so its board text is the host's
-// board cell by cell. The host's White moves first: it is the engine's
-// Black, "X".
+// Squares. The host's (row, column) is the engine's square of column
+// letter 'a' + column and digit 8 - row, as in the standard notation: the
+// host's start position is then the engine's standard one, which its
+// opening knowledge expects (the mirror image would be legal too). The
+// host's White moves first: it is the engine's Black, "X".
 
 #include "plugin/gtpbridge/GtpProcess.h"
 
@@ -17,9 +17,10 @@
 
 namespace gtpbridge {
 
-// The engine's board text for the host's 64 cells (0 Black, 1 White, 2 Empty).
+// The engine's board text, a1 b1 ... h8, for the host's 64 cells
+// (0 Black, 1 White, 2 Empty).
 std::string SetupText(const std::uint8_t* board);
-// "f4" / "F4" to (row 3, column 5); false for anything else ("PASS" too).
+// "f4" / "F4" to (row 4, column 5); false for anything else ("PASS" too).
 bool SquareOf(const std::string& move, int& row, int& column);
 // Whether colour has a move at (row, column) / anywhere on the host's board.
 bool IsLegal(const std::uint8_t* board, std::uint8_t colour, int row, int column);

@@ -69,7 +69,7 @@ TFakeRun RunAgainstFake(const char* module, const std::string& engine, const cha
     return run;
 }
 
-// After White's first move (2,4): Black to move.
+// After White's first move (2,4), "e6": Black to move.
 const char* const AfterFirstMove = "........"
                                    "........"
                                    "....W..."
@@ -87,8 +87,9 @@ TEST(GtpBridge, SendsTheHostsBoardAndMapsTheAnswerBack) {
         const char* Sent;
         int Row, Column;
     } cases[] = {
-        // White is the engine's Black ("X", "b"); the cells go over in the
-        // host's order; the engine's letter is the column, its digit the row.
+        // White is the engine's Black ("X", "b"); the engine sees the
+        // standard start position; its letter is the column, its digit
+        // 8 - row.
         {"........"
          "........"
          "........"
@@ -97,11 +98,11 @@ TEST(GtpBridge, SendsTheHostsBoardAndMapsTheAnswerBack) {
          "........"
          "........"
          "........",
-         White, "e3",
-         "grhino-setup_board ...........................XO......OX........................... b\ngenmove b\n", 2,
-         4},
-        {AfterFirstMove, Black, "F3",
-         "grhino-setup_board ....................X......XX......OX........................... w\ngenmove w\n", 2,
+         White, "f5",
+         "grhino-setup_board ...........................OX......XO........................... b\ngenmove b\n", 3,
+         5},
+        {AfterFirstMove, Black, "F6",
+         "grhino-setup_board ...........................OX......XX.......X................... w\ngenmove w\n", 2,
          5},
     };
     for (const Case& c : cases) {
@@ -117,12 +118,12 @@ TEST(GtpBridge, SendsTheHostsBoardAndMapsTheAnswerBack) {
 // when it writes to its closed input.
 TEST(GtpBridge, AnEngineFailureAnswersNoSquare) {
     const Board board = BoardFrom(AfterFirstMove);
-    for (const char* answer : {"PASS", "i9", "f3x", "a1", "error", "die", "exit", "deaf"}) {
+    for (const char* answer : {"PASS", "i9", "f6x", "a1", "error", "die", "exit", "deaf"}) {
         const TFakeRun run = RunAgainstFake(GRHINO_MODULE_3, FAKE_GTP_ENGINE, answer, board, Black);
         EXPECT_EQ(run.Row, -1) << answer;
         EXPECT_EQ(run.Column, -1) << answer;
     }
-    const TFakeRun missing = RunAgainstFake(GRHINO_MODULE_3, "/nonexistent/gtp-rhino", "f3", board, Black);
+    const TFakeRun missing = RunAgainstFake(GRHINO_MODULE_3, "/nonexistent/gtp-rhino", "f6", board, Black);
     EXPECT_EQ(missing.Row, -1);
     EXPECT_EQ(missing.Column, -1);
 }

@@ -148,17 +148,19 @@ std::vector<std::uint32_t> ShapeRepresentatives(int shape) {
 }
 
 TPatternState PatternStateOf(std::uint64_t a, std::uint64_t b, bool aToMove) {
+    // Square by square over the discs: a few additions each, where reading
+    // every instance's squares would test ten bits for each of 46.
     TPatternState state;
     state.AToMove = aToMove;
-    for (int i = 0; i < PatternInstances; ++i) {
-        const TPatternInstance& instance = Tables.Instances[i];
-        int index = 0;
-        for (int j = Shapes[instance.Shape].Size - 1; j >= 0; --j) {
-            const std::uint64_t bit = std::uint64_t(1) << instance.Squares[j];
-            index = 3 * index + ((a & bit) ? 1 : (b & bit) ? 2 : 0);
+    std::array<int, PatternInstances> index{};
+    for (int digit = 1; digit <= 2; ++digit)
+        for (std::uint64_t set = digit == 1 ? a : b; set; set &= set - 1) {
+            const TSquarePatterns& at = Tables.Squares[__builtin_ctzll(set)];
+            for (int i = 0; i < at.Count; ++i)
+                index[at.Instance[i]] += digit * at.Power[i];
         }
-        state.Index[std::size_t(i)] = std::uint16_t(index);
-    }
+    for (int i = 0; i < PatternInstances; ++i)
+        state.Index[std::size_t(i)] = std::uint16_t(index[std::size_t(i)]);
     return state;
 }
 

@@ -1,14 +1,17 @@
-// ironwood-ffo [--limit SECONDS] [--hash MB] FILE [FROM [TO]]: solves the
+// ironwood-ffo [--limit SECONDS] [--hash MB] [--weights FILE|none] FILE [FROM [TO]]: solves the
 // positions of an FFO-style file exactly on one thread and prints, per
 // position, the move and score found against the file's, the nodes, the CPU
 // time and the nodes per second, then the sums. Positions are numbered from
 // the first number in the file name ("ffo-40-59.obf": the first is #40), else
 // from 1; FROM and TO pick a range of those numbers. A position that runs
 // past the limit (60 s of CPU time by default) is stopped and reported as
-// such. Exits 1 when a finished position's score or move differs from the
+// such. The solver orders its moves high in the tree by the weights file
+// given (the one built into the libraries by default; "none" for the
+// mobility ordering alone). Exits 1 when a finished position's score or move differs from the
 // file's.
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Endgame.h"
+#include "plugin/ironwood/PatternWeights.h"
 
 #include <algorithm>
 #include <atomic>
@@ -135,6 +138,7 @@ private:
 int main(int argc, char** argv) {
     double limit = 60;
     std::size_t hashMb = 32;
+    std::string weightsPath = IRONWOOD_WEIGHTS_FILE;
     std::vector<std::string> rest;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -142,11 +146,13 @@ int main(int argc, char** argv) {
             limit = std::atof(argv[++i]);
         else if (arg == "--hash" && i + 1 < argc)
             hashMb = std::size_t(std::atol(argv[++i]));
+        else if (arg == "--weights" && i + 1 < argc)
+            weightsPath = argv[++i];
         else
             rest.push_back(arg);
     }
     if (rest.empty() || rest.size() > 3 || limit <= 0) {
-        std::fprintf(stderr, "usage: ironwood-ffo [--limit SECONDS] [--hash MB] FILE [FROM [TO]]\n");
+        std::fprintf(stderr, "usage: ironwood-ffo [--limit SECONDS] [--hash MB] [--weights FILE|none] FILE [FROM [TO]]\n");
         return 2;
     }
     std::ifstream file(rest[0]);
@@ -174,6 +180,15 @@ int main(int argc, char** argv) {
     }
 
     TEndgameSolver solver(hashMb << 20);
+    TPatternWeights weights;
+    if (weightsPath != "none") {
+        std::string error;
+        if (!weights.LoadFile(weightsPath, error)) {
+            std::fprintf(stderr, "ironwood-ffo: %s\n", error.c_str());
+            return 2;
+        }
+        solver.UseWeights(&weights);
+    }
     std::atomic<bool> stop{false};
     TWatchdog watchdog(stop);
     std::printf("  #  empties  move  score  file        nodes    cpu s   M nodes/s\n");

@@ -14,11 +14,17 @@
 //       those of the two empties below it; prints each stage's error on the
 //       held-out games, in discs, and writes WEIGHTS.
 //
+//   ironwood-train duel --weights WEIGHTS [--other WEIGHTS] [--depth D]
+//                       [--exact E] [--pairs N] [--opening-plies P] [--seed S]
+//       plays the fitted evaluation against the hand-set one (or another
+//       weights file), both at D plies and exact from E empties, 2N games.
+//
 // Every step prints how long it ran.
 #include "plugin/ironwood/Endgame.h"
 #include "plugin/ironwood/Search.h"
 #include "plugin/ironwood/TranspositionTable.h"
 #include "plugin/ironwood/PatternWeights.h"
+#include "plugin/ironwood/train/Duel.h"
 #include "plugin/ironwood/train/Fit.h"
 #include "plugin/ironwood/train/SelfPlay.h"
 #include "plugin/ironwood/train/TrainingData.h"
@@ -218,6 +224,37 @@ int Fit(const TOptions& options) {
     return 0;
 }
 
+int DuelCommand(const TOptions& options) {
+    const auto path = options.find("weights");
+    if (path == options.end()) {
+        std::fprintf(stderr, "ironwood-train duel: --weights WEIGHTS is required\n");
+        return 2;
+    }
+    TPatternWeights weights, other;
+    std::string error;
+    if (!weights.LoadFile(path->second, error) ||
+        (options.count("other") && !other.LoadFile(options.at("other"), error))) {
+        std::fprintf(stderr, "ironwood-train: %s\n", error.c_str());
+        return 1;
+    }
+    TDuelSide fitted{path->second, &weights}, opponent{"hand-set", nullptr};
+    if (options.count("other"))
+        opponent = {options.at("other"), &other};
+    for (TDuelSide* side : {&fitted, &opponent}) {
+        side->Depth = int(Number(options, "depth", 6));
+        side->ExactEmpties = int(Number(options, "exact", 14));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const TDuelResult r = Duel(fitted, opponent, int(Number(options, "pairs", 100)),
+                               int(Number(options, "opening-plies", 8)), std::uint64_t(Number(options, "seed", 1)));
+    std::printf("%s against %s, depth %d, exact from %d: %.1f of %d (%.1f%%), %+.2f discs a game\n",
+                fitted.Name.c_str(), opponent.Name.c_str(), fitted.Depth, fitted.ExactEmpties, r.Points, r.Games,
+                100.0 * r.Points / r.Games, double(r.Discs) / r.Games);
+    std::printf("mean time a move: %.2f ms against %.2f ms; %.1f s in all\n", 1000 * r.Seconds[0] / double(r.Moves[0]),
+                1000 * r.Seconds[1] / double(r.Moves[1]), Seconds(start));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,6 +268,8 @@ int main(int argc, char** argv) {
         return SelfPlay(options);
     if (command == "fit")
         return Fit(options);
+    if (command == "duel")
+        return DuelCommand(options);
     std::fprintf(stderr, "ironwood-train: unknown command '%s'\n", command.c_str());
     return 2;
 }

@@ -7,12 +7,14 @@ namespace ironwood {
 namespace {
 
 // Every level keeps a hard stop well inside three seconds of a loaded
-// machine; the depth-bound ones normally finish long before it.
+// machine; the depth-bound ones normally finish long before it. Each level
+// sees two plies further than the one below; the small noise of the two
+// lowest keeps their games from repeating.
 constexpr TLevel Levels[] = {
-    {1, 1, 600, 0, 2000, 2500, 2},
-    {2, 2, 250, 6, 2000, 2500, 4},
-    {3, 4, 80, 10, 2000, 2500, 6},
-    {4, 6, 0, 14, 1000, 2500, 8},
+    {1, 2, 150, 8, 2000, 2500, 2},
+    {2, 4, 60, 10, 2000, 2500, 4},
+    {3, 6, 0, 14, 2000, 2500, 6},
+    {4, 8, 0, 18, 1000, 2500, 8},
     {5, 60, 0, 20, 1200, 2400, 10},
 };
 

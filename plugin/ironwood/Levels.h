@@ -1,7 +1,8 @@
 #pragma once
-// The five playing levels. Lower levels look fewer moves ahead and blur
-// their judgement with noise, so a beginner can win; the top level thinks
-// for a time budget and plays the endgame exactly.
+// The five playing levels. Lower levels look fewer moves ahead and solve
+// fewer of the last moves exactly (the two lowest blur their judgement a
+// little, so their games vary); the top level thinks for a time budget and
+// plays the endgame exactly.
 
 #include <cstdint>
 

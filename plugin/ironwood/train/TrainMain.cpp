@@ -12,7 +12,8 @@
 //       D plies on the stages already fitted (P percent of the label is the
 //       game's outcome), then the stage is fitted on its own positions and
 //       those of the two empties below it; prints each stage's error on the
-//       held-out games, in discs, and writes WEIGHTS.
+//       held-out games, in discs, and writes WEIGHTS. Every position of
+//       the game's first four plies joins the data, labelled by search.
 //
 //   ironwood-train duel --weights WEIGHTS [--other WEIGHTS] [--depth D]
 //                       [--exact E] [--pairs N] [--opening-plies P] [--seed S]
@@ -20,6 +21,7 @@
 //       weights file), both at D plies and exact from E empties, 2N games.
 //
 // Every step prints how long it ran.
+#include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Endgame.h"
 #include "plugin/ironwood/Search.h"
 #include "plugin/ironwood/TranspositionTable.h"
@@ -125,6 +127,31 @@ void LabelBySearch(std::vector<TTrainingPosition>& positions, const std::vector<
         worker.join();
 }
 
+// Every position of the first plies of the game, the start included: the
+// self-play games record none of them (they open with random plies), so
+// the last stage would know them only from positions a few plies later.
+// Numbered as games from firstGame on, one each.
+std::vector<TTrainingPosition> OpeningPositions(int plies, std::uint32_t firstGame) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> level{{StartOwn, StartOpp}}, all = level;
+    for (int ply = 0; ply < plies; ++ply) {
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> next;
+        for (const auto& [own, opp] : level)
+            for (std::uint64_t moves = LegalMoves(own, opp); moves; moves = WithoutFirst(moves)) {
+                const std::uint64_t flipped = Flips(own, opp, FirstSquare(moves));
+                next.push_back({opp & ~flipped, own | flipped | SquareBit(FirstSquare(moves))});
+            }
+        std::sort(next.begin(), next.end());
+        next.erase(std::unique(next.begin(), next.end()), next.end());
+        all.insert(all.end(), next.begin(), next.end());
+        level = std::move(next);
+    }
+    std::vector<TTrainingPosition> positions;
+    for (const auto& [own, opp] : all)
+        positions.push_back({own, opp, 0, TLabelKind::Outcome, std::uint8_t(64 - PopCount(own | opp)),
+                             firstGame + std::uint32_t(positions.size())});
+    return positions;
+}
+
 bool Reload(TPatternWeights& weights, const std::vector<TStageWeights>& stages) {
     const std::vector<unsigned char> bytes = WeightsFileBytes(stages);
     std::string error;
@@ -158,6 +185,10 @@ int Fit(const TOptions& options) {
         }
     }
     std::printf("%zu positions read, %.1f s\n", positions.size(), Seconds(start));
+    // Labelled by search alone, as no game's outcome is theirs.
+    const std::size_t openingsFrom = positions.size();
+    const std::vector<TTrainingPosition> openings = OpeningPositions(4, 0xF0000000u);
+    positions.insert(positions.end(), openings.begin(), openings.end());
 
     std::vector<TStageWeights> stages(WeightStages);
     for (TStageWeights& stage : stages)
@@ -194,7 +225,11 @@ int Fit(const TOptions& options) {
             for (std::size_t i : window)
                 if (positions[i].Kind == TLabelKind::Outcome && positions[i].Empties >= low)
                     toLabel.push_back(i);
-        LabelBySearch(positions, toLabel, weights, labelDepth, outcomePercent, threads);
+        std::vector<std::size_t> fromGames, fromOpenings;
+        for (std::size_t i : toLabel)
+            (i >= openingsFrom ? fromOpenings : fromGames).push_back(i);
+        LabelBySearch(positions, fromGames, weights, labelDepth, outcomePercent, threads);
+        LabelBySearch(positions, fromOpenings, weights, labelDepth, 0, threads);
         const double labelSeconds = Seconds(stageStart);
 
         std::vector<TTrainingPosition> chosen;

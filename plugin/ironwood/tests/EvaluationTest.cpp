@@ -3,6 +3,8 @@
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Evaluation.h"
 
+#include "plugin/ironwood/tests/RandomPlay.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -17,21 +19,6 @@ std::uint64_t SetOf(const char* rows, char mark) {
         if (rows[square] == mark)
             set |= SquareBit(square);
     return set;
-}
-
-std::uint64_t Transform(std::uint64_t set, int symmetry) {
-    std::uint64_t result = 0;
-    for (; set; set = WithoutFirst(set)) {
-        int row = FirstSquare(set) / 8, column = FirstSquare(set) % 8;
-        if (symmetry & 1)
-            column = 7 - column;
-        if (symmetry & 2)
-            row = 7 - row;
-        if (symmetry & 4)
-            std::swap(row, column);
-        result |= SquareBit(row * 8 + column);
-    }
-    return result;
 }
 
 TEST(Evaluation, FinishedGamesScoreTheirMarginWithEmptiesToTheWinner) {
@@ -85,7 +72,7 @@ TEST(Evaluation, TheEightSymmetriesOfAPositionScoreAlike) {
         const int score = Evaluate(own, opp);
         EXPECT_LE(std::abs(score), 64 * DiscValue);
         for (int symmetry = 1; symmetry < 8; ++symmetry)
-            EXPECT_EQ(Evaluate(Transform(own, symmetry), Transform(opp, symmetry)), score) << symmetry;
+            EXPECT_EQ(Evaluate(test::Transform(own, symmetry), test::Transform(opp, symmetry)), score) << symmetry;
     }
 }
 

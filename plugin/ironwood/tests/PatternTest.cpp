@@ -17,21 +17,6 @@
 namespace ironwood {
 namespace {
 
-std::uint64_t Transform(std::uint64_t set, int symmetry) {
-    std::uint64_t result = 0;
-    for (; set; set = WithoutFirst(set)) {
-        int row = FirstSquare(set) / 8, column = FirstSquare(set) % 8;
-        if (symmetry & 1)
-            column = 7 - column;
-        if (symmetry & 2)
-            row = 7 - row;
-        if (symmetry & 4)
-            std::swap(row, column);
-        result |= SquareBit(row * 8 + column);
-    }
-    return result;
-}
-
 const TPatternWeights& RepositoryWeights() {
     static const TPatternWeights weights = [] {
         TPatternWeights w;
@@ -130,7 +115,7 @@ TEST(PatternWeights, TheRepositorysWeightsJudgeEveryOrientationAlikeAndSeeBothSi
         const test::TRandomPosition p = test::RandomPosition(random, 4 + i % 56);
         const int score = weights.Evaluate(p.Own, p.Opp);
         for (int symmetry = 1; symmetry < 8; ++symmetry)
-            ASSERT_EQ(weights.Evaluate(Transform(p.Own, symmetry), Transform(p.Opp, symmetry)), score)
+            ASSERT_EQ(weights.Evaluate(test::Transform(p.Own, symmetry), test::Transform(p.Opp, symmetry)), score)
                 << "position " << i << ", symmetry " << symmetry;
         // The same discs seen from the other side, through B's view of the
         // tables, score as A's view does.

@@ -1,5 +1,6 @@
 #pragma once
-// Positions for the tests: random games from the start, stopped early.
+// Positions for the tests: random games from the start, stopped early, and
+// the board's symmetries.
 
 #include "plugin/ironwood/Bitboard.h"
 
@@ -33,6 +34,23 @@ inline TRandomPosition RandomPosition(std::mt19937_64& random, int empties) {
         p.FirstMoverToMove = !p.FirstMoverToMove;
     }
     return p;
+}
+
+// The set seen through symmetry s of the board: bit 0 mirrors the columns,
+// bit 1 the rows, bit 2 swaps rows and columns (after the mirrors).
+inline std::uint64_t Transform(std::uint64_t set, int symmetry) {
+    std::uint64_t result = 0;
+    for (; set; set = WithoutFirst(set)) {
+        int row = FirstSquare(set) / 8, column = FirstSquare(set) % 8;
+        if (symmetry & 1)
+            column = 7 - column;
+        if (symmetry & 2)
+            row = 7 - row;
+        if (symmetry & 4)
+            std::swap(row, column);
+        result |= SquareBit(row * 8 + column);
+    }
+    return result;
 }
 
 }  // namespace ironwood::test

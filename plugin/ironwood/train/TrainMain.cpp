@@ -199,7 +199,8 @@ int Fit(const TOptions& options) {
     for (int stage = 0; stage < WeightStages; ++stage) {
         const auto stageStart = std::chrono::steady_clock::now();
         const int low = stage * EmptiesPerStage + 1, high = low + EmptiesPerStage - 1;
-        // A position's share in the sample, fixed by its game and place.
+        // Where a position falls in the sample: fixed by the position and the
+        // seed, so a run can be repeated.
         const auto sampled = [&](std::size_t i) {
             std::uint64_t h = (positions[i].Own * 31 + positions[i].Opp) ^ settings.Seed * 0x9E3779B97F4A7C15ULL;
             h ^= h >> 31;
@@ -251,7 +252,8 @@ int Fit(const TOptions& options) {
     }
     const std::vector<unsigned char> bytes = WeightsFileBytes(stages);
     std::FILE* file = std::fopen(out->second.c_str(), "wb");
-    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() || std::fclose(file) != 0) {
+    const bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!file || std::fclose(file) != 0 || !written) {
         std::fprintf(stderr, "ironwood-train: %s: cannot write\n", out->second.c_str());
         return 1;
     }

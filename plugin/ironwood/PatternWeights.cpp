@@ -1,6 +1,7 @@
 #include "plugin/ironwood/PatternWeights.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -43,12 +44,21 @@ int ShapeOffset(int shape) {
 int WeightsPerStage() { return ShapeOffset(PatternShapes); }
 
 std::uint32_t Crc32(const unsigned char* data, std::size_t size) {
+    // A byte at a time from a table: every library checks its 5 MB when it
+    // is loaded, the players dialog's self-description queries included.
+    static constexpr std::array<std::uint32_t, 256> Table = [] {
+        std::array<std::uint32_t, 256> table{};
+        for (std::uint32_t byte = 0; byte < 256; ++byte) {
+            std::uint32_t crc = byte;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            table[byte] = crc;
+        }
+        return table;
+    }();
     std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
+    for (std::size_t i = 0; i < size; ++i)
+        crc = (crc >> 8) ^ Table[(crc ^ data[i]) & 0xFFu];
     return ~crc;
 }
 

@@ -72,6 +72,38 @@
  * on meanwhile; only closing the window or a confirmed new game cuts it
  * short, by ending the process. A crash, an exit or an exception stops the
  * game with the position kept and a message naming the library and call.
+ *
+ * Analysis (optional). A library that also exports AnalysePosition can
+ * score every legal move of any position for the window's analysis (the
+ * scores on the board, the best move, the review of a game). A library
+ * without it plays as before; the window says it cannot analyse. The host
+ * calls AnalysePosition in a helper process of its own, never in one that
+ * plays, and makes no other call there before it (no InitBoard, no
+ * StartGame): the position comes with the call, which may come any number
+ * of times, for unrelated positions, one at a time.
+ *
+ *   board       64 bytes as above, read during the call only; the side to
+ *               move has at least one legal move there.
+ *   sideToMove  0 = Black, 1 = White.
+ *   stop        set to non-zero by the host, from another thread, when the
+ *               analysis is to end: read it often (at least every 10 ms of
+ *               work, from every thread the library uses for the call) and
+ *               return soon after it is set. A call that has not returned
+ *               50 ms after the stop is ended with its process.
+ *   report      after each completed step of deepening, call it with every
+ *               legal move's score, best first (count = the number of legal
+ *               moves), from the thread that called AnalysePosition and
+ *               before returning; the host copies the scores before report
+ *               returns. Pass context back unchanged.
+ *
+ * A score is the final disc difference expected with best play after the
+ * move, the mover's discs minus the opponent's (-64..64), from the same
+ * orientation as the board. depth is how many plies the move was searched
+ * (for an exact score: the empty squares after it); exact is 1 when the
+ * game was solved to its end after the move, so the score is certain.
+ * The call returns on the stop, or by itself once every score is exact.
+ * A library may use threads of its own for the call; they end before it
+ * returns.
  */
 #ifndef FLIPFIELD_PLUGIN_H
 #define FLIPFIELD_PLUGIN_H
@@ -96,6 +128,7 @@
 #define FLIPFIELD_COMPUTER_MOVE FLIPFIELD_EXPORT_NAME("ComputerMove")
 #define FLIPFIELD_OPPONENT_MOVE FLIPFIELD_EXPORT_NAME("OpponentMove")
 #define FLIPFIELD_END_GAME FLIPFIELD_EXPORT_NAME("EndGame")
+#define FLIPFIELD_ANALYSE_POSITION FLIPFIELD_EXPORT_NAME("AnalysePosition")
 
 #ifdef __cplusplus
 extern "C" {
@@ -117,6 +150,23 @@ typedef void(FLIPFIELD_CALL* OpponentMoveProc)(int32_t row, int32_t column);
 /* The game is over for this library; it is unloaded right after. */
 typedef void(FLIPFIELD_CALL* EndGameProc)(void);
 
+/* One legal move's score in an analysis (20 bytes). */
+typedef struct FlipfieldMoveScore {
+    int32_t row;    /* the move's square */
+    int32_t column;
+    int32_t score;  /* disc difference for the mover after best play, -64..64 */
+    int32_t depth;  /* plies searched after the move; empties left when exact */
+    int32_t exact;  /* 1: solved to the end of the game; 0: an estimate */
+} FlipfieldMoveScore;
+/* The host's receiver of one step's scores, best first. */
+typedef void(FLIPFIELD_CALL* AnalysisReportProc)(void* context, const FlipfieldMoveScore* scores,
+                                                 int32_t count);
+/* Optional: scores every legal move of a position, deepening step by step
+ * and reporting each step, until *stop is set or every score is exact. */
+typedef void(FLIPFIELD_CALL* AnalysePositionProc)(const uint8_t* board, uint8_t sideToMove,
+                                                  const volatile int32_t* stop,
+                                                  AnalysisReportProc report, void* context);
+
 #ifdef FLIPFIELD_BUILDING_PLUGIN
 #  if defined(_WIN32)
 /* Only the '@' names are exported: they are given to the linker as aliases
@@ -131,6 +181,9 @@ typedef void(FLIPFIELD_CALL* EndGameProc)(void);
 #      pragma comment(linker, "/EXPORT:@OpponentMove=OpponentMove")
 #      pragma comment(linker, "/EXPORT:@EndGame=EndGame")
 #    endif
+/* A library that analyses adds, in MSVC, the line
+ *   #pragma comment(linker, "/EXPORT:@AnalysePosition=AnalysePosition")
+ * (in MinGW the same alias in its .def file). */
 #  else
 #    define FLIPFIELD_PLUGIN_API __attribute__((visibility("default")))
 #  endif
@@ -144,6 +197,9 @@ FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL StartGame(uint8_t sideToMove);
 FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL ComputerMove(int32_t* row, int32_t* column);
 FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL OpponentMove(int32_t row, int32_t column);
 FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL EndGame(void);
+FLIPFIELD_PLUGIN_API void FLIPFIELD_CALL AnalysePosition(const uint8_t* board, uint8_t sideToMove,
+                                                         const volatile int32_t* stop,
+                                                         AnalysisReportProc report, void* context);
 #endif /* FLIPFIELD_BUILDING_PLUGIN */
 
 #ifdef __cplusplus

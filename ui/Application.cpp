@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "ui/BoardAccessible.h"
+#include "ui/LiveStatus.h"
 #include "ui/PlayerList.h"
 
 #include <QAccessible>
@@ -24,8 +25,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationVersion(FLIPFIELD_VERSION);
     setDesktopFileName("flipfield");
     // What screen readers find where Qt's own description falls short: the
-    // board's cells, the players dialog's library fields.
+    // board's cells, the live status, the players dialog's library fields.
     QAccessible::installFactory(BoardAccessibleFactory);
+    QAccessible::installFactory(LiveStatusAccessibleFactory);
     QAccessible::installFactory(PlayerListAccessibleFactory);
     // The interface is Russian whatever the desktop's language. Without the
     // file (a Qt installed without its translations) the stock dialogs stay

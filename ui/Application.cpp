@@ -1,6 +1,8 @@
 #include "ui/Application.h"
 
 #include "ui/BoardAccessible.h"
+#include "ui/LiveStatus.h"
+#include "ui/PlayerList.h"
 
 #include <QAccessible>
 #include <QLibraryInfo>
@@ -22,11 +24,14 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // No display name: the window system would add it to every caption.
     setApplicationVersion(FLIPFIELD_VERSION);
     setDesktopFileName("flipfield");
+    // What screen readers find where Qt's own description falls short: the
+    // board's cells, the live status, the players dialog's library fields.
+    QAccessible::installFactory(BoardAccessibleFactory);
+    QAccessible::installFactory(LiveStatusAccessibleFactory);
+    QAccessible::installFactory(PlayerListAccessibleFactory);
     // The interface is Russian whatever the desktop's language. Without the
     // file (a Qt installed without its translations) the stock dialogs stay
     // in English; nothing else depends on it.
-    // The board's cells for screen readers.
-    QAccessible::installFactory(BoardAccessibleFactory);
     if (QtTexts.load("qtbase_ru", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(&QtTexts);
 }

@@ -17,6 +17,17 @@ void THistoryList::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+void THistoryList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // Qt 6.4's list view tells screen readers that its new current line has
+    // the focus, also while the focus is elsewhere: each move played on the
+    // board would take a screen reader's focus to the move list. Only a
+    // list that has the focus says so.
+    if (hasFocus())
+        QListWidget::currentChanged(current, previous);
+    else
+        QAbstractItemView::currentChanged(current, previous);
+}
+
 void THistoryList::focusInEvent(QFocusEvent* event) {
     // Not the item view's own: it would make the first line current, and
     // "Начало игры" would show the focus band as if it were highlighted.

@@ -153,7 +153,7 @@ QWidget* TSF::BuildPlayersPage() {
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
     layout->addWidget(BuildSide(0, Text("Игрок 1")));
-    layout->addWidget(BuildSide(1, Text("Игорок 2:")));
+    layout->addWidget(BuildSide(1, Text("Игрок 2")));
     return page;
 }
 
@@ -168,21 +168,21 @@ QGroupBox* TSF::BuildSide(int index, const QString& caption) {
     side.Computer->setObjectName(QString("RB%1").arg(number * 10 + 2));
     side.List = new TPlayerList(box, *Found);
     side.List->setObjectName(QString("PL%1").arg(number));
-    side.List->setToolTip(Text("Путь к библиотеке с алгоритмом работы компьютера"));
-    side.List->setAccessibleName(Text("Путь к библиотеке с алгоритмом работы компьютера"));
+    // Named by what it chooses; its text is the player, its description the path.
+    side.List->setAccessibleName(Text("Библиотека игрока %1").arg(number));
     side.Path = side.List->lineEdit();
     side.Path->setObjectName(QString("PE%1").arg(number));
-    side.Path->setToolTip(side.List->toolTip());
     side.Path->setAccessibleName(side.List->accessibleName());
-    connect(side.List, &TPlayerList::PlayerPicked, this, [this, index](int row) {
+    connect(side.List, &TPlayerList::PlayerPicked, this, [this, index, &side](int row) {
         if (const TCataloguedPlayer* player = Found->Player(row)) {
             ++Asked[index];  // an older query's answer no longer belongs here
+            side.Path->setProperty("Read", side.List->Path());
             ShowInformation(index, player->Information);
         }
     });
     // A typed path is read as a chosen one is, once the typing is done.
     connect(side.Path, &QLineEdit::editingFinished, this, [this, index, &side] {
-        const QString path = side.Path->text();
+        const QString path = side.List->Path();
         if (!path.isEmpty() && path != side.Path->property("Read").toString())
             QueryLibraryInformation(path, index);
     });
@@ -198,7 +198,15 @@ QGroupBox* TSF::BuildSide(int index, const QString& caption) {
         side.List->setEnabled(computer);
         side.Browse->setEnabled(computer);
     });
+    // Tab enters the pair on its checked button, as on any system. Qt
+    // leaves Tab on both until one of them has had the focus: player 2's
+    // first button, "Человек", took it while "Компьютер:" was checked, and
+    // Space there made the computer a person.
+    for (QRadioButton* button : {side.Human, side.Computer})
+        connect(button, &QRadioButton::toggled, this,
+                [button](bool checked) { button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
     (index == 0 ? side.Human : side.Computer)->setChecked(true);
+    (index == 0 ? side.Computer : side.Human)->setFocusPolicy(Qt::ClickFocus);
     side.List->setEnabled(side.Computer->isChecked());
     side.Browse->setEnabled(side.Computer->isChecked());
 
@@ -244,15 +252,15 @@ void TSF::OnFormShow() {
     SetHuman(0, Game.BoardBlock().Player1IsHuman != 0);
     SetHuman(1, Game.BoardBlock().Player2IsHuman != 0);
     for (int index = 0; index < 2; ++index)
-        Sides[index].Path->setText(PathText(Game.Settings().LibraryPath[index]));
+        Sides[index].List->SetPath(PathText(Game.Settings().LibraryPath[index]));
     for (int index = 0; index < 2; ++index)
-        if (IsComputer(index) && !QFileInfo(Sides[index].Path->text()).isFile()) {
+        if (IsComputer(index) && !QFileInfo(Sides[index].List->Path()).isFile()) {
             SetHuman(index, true);
-            Sides[index].Path->clear();
+            Sides[index].List->SetPath(QString());
         }
     for (int index = 0; index < 2; ++index)
         if (IsComputer(index))
-            QueryLibraryInformation(Sides[index].Path->text(), index);
+            QueryLibraryInformation(Sides[index].List->Path(), index);
 }
 
 void TSF::SetHuman(int index, bool human) { (human ? Sides[index].Human : Sides[index].Computer)->setChecked(true); }
@@ -358,9 +366,9 @@ void TSF::CLBClick() {
     ES->setText(QString::number(DefaultDelay));
     CB1->setChecked(true);
     SetHuman(0, true);
-    Sides[0].Path->clear();
+    Sides[0].List->SetPath(QString());
     SetHuman(1, false);
-    Sides[1].Path->setText(PathText(DefaultPluginPath(Game.ProgramFolder())));
+    Sides[1].List->SetPath(PathText(DefaultPluginPath(Game.ProgramFolder())));
     for (TSide& side : Sides)
-        side.Path->setProperty("Read", side.Path->text());  // not read again: the labels stay
+        side.Path->setProperty("Read", side.List->Path());  // not read again: the labels stay
 }

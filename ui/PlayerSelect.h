@@ -80,8 +80,8 @@ private:
     struct TSide {
         QRadioButton* Human = nullptr;     // RB11 / RB21
         QRadioButton* Computer = nullptr;  // RB12 / RB22
-        TPlayerList* List = nullptr;       // PL1 / PL2: the players found
-        QLineEdit* Path = nullptr;         // PE1 / PE2: the list's field
+        TPlayerList* List = nullptr;       // PL1 / PL2: the players found, the path chosen
+        QLineEdit* Path = nullptr;         // PE1 / PE2: the list's text field
         QPushButton* Browse = nullptr;     // SL1 / SL2
         std::array<QLabel*, 5> Information{};  // L1..L5 / L6..L10
     };
@@ -103,6 +103,7 @@ private:
     // (0 = player 1), off the window thread. A failure, once it is known,
     // is reported and empties the field if it still shows path.
     void QueryLibraryInformation(const QString& path, int index);
+    // The labels of player index; the field's title is the caller's.
     void ShowInformation(int index, const TLibraryInformation& information);
     // The list of players found: each file is described on a thread of its own.
     void FindPlayers();

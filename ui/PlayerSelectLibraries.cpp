@@ -90,12 +90,12 @@ void TSF::BrowseClick(int index) {
     question.Title = "Выберите библиотеку с алгоритмом";
     question.Filter = std::string("Библиотека с алгоритмом (*") + SharedLibrarySuffix + ")";
     question.DefaultSuffix = SharedLibrarySuffix + 1;
-    question.Path = PathBytes(side.Path->text());
+    question.Path = PathBytes(side.List->Path());
     const auto chosen = Messenger.ChooseFile(this, question);
     if (!chosen)
         return;
     const QString path = PathText(*chosen);
-    side.Path->setText(path);
+    side.List->SetPath(path);
     QueryLibraryInformation(path, index);
 }
 
@@ -117,13 +117,16 @@ void TSF::QueryLibraryInformation(const QString& path, int index) {
         [this, path, index, asked](const TAnswer& answer) {
             if (Closed || asked != Asked[index])
                 return;  // another library was chosen meanwhile
+            TPlayerList& list = *Sides[index].List;
             if (answer.Query == LibraryQuery::Read) {
                 ShowInformation(index, answer.Information);
+                if (list.Path() == path)  // not typed over meanwhile
+                    list.ShowTitle(PlayerTitleOf(path, answer.Information));
                 return;
             }
             // Emptied before the message, which the user may take a while to read.
-            if (Sides[index].Path->text() == path)
-                Sides[index].Path->clear();
+            if (list.Path() == path)
+                list.SetPath(QString());
             Sides[index].Path->setProperty("Read", QString());
             Messenger.Error(this, RefusalText(answer.Query, path.toStdString(), answer.Reason));
         });
@@ -138,7 +141,7 @@ void TSF::ShowInformation(int index, const TLibraryInformation& information) {
 }
 
 void TSF::SBClick() {
-    const QString paths[2] = {Sides[0].Path->text(), Sides[1].Path->text()};
+    const QString paths[2] = {Sides[0].List->Path(), Sides[1].List->Path()};
     if (IsComputer(0) && IsComputer(1) && paths[0] == paths[1]) {
         Messenger.Error(this, "Нельзя использовать одну и ту же библиотеку для разных игроков");
         return;

@@ -2,7 +2,10 @@
 // The main window TF: a thin Qt adapter of the game controller's view. It
 // owns the controller and everything the window shows: the board area, the
 // labels, the toolbar, the history panel and the status bar, at the client
-// positions of the design (632 x 546).
+// positions of the design (632 x 546), and what a screen reader is told.
+//
+// Reversi.cpp builds the window and draws the game; ReversiCommands.cpp
+// holds its commands, its dialogs and its waiting for the game.
 
 #include "game/GameController.h"
 #include "game/GameView.h"
@@ -14,7 +17,6 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,10 +26,14 @@ class QStatusBar;
 class QToolBar;
 class TBoardArea;
 class TBoardGrid;
+class TBoardLabels;
 class THistoryPanel;
+class TLiveStatus;
 
 class TF : public QMainWindow, public TGameView, public TColourTarget {
 public:
+    static constexpr int ClientWidth = 632, ClientHeight = 546;
+
     // programFolder ends with its separator; commandLineGame is the saved
     // game named on the command line (empty: none).
     TF(std::string programFolder, std::string commandLineGame);
@@ -42,8 +48,11 @@ public:
     TBoardArea& BoardArea() const { return *Client; }
     // The board's keyboard and screen-reader face, over the squares.
     TBoardGrid& BoardGrid() const { return *Grid; }
-    // The last text given to screen readers (a move, a notice, the result).
+    // What screen readers were told last (a move, a notice, the result), or
+    // the side to move while nothing was told yet.
     QString Announced() const;
+    // How many times screen readers were told something.
+    int Announcements() const;
     THistoryPanel& HistoryPanel() const { return *Panel; }
     const TCommands& Commands() const { return Actions; }
     QStatusBar& StatusBar() const { return *SB; }
@@ -87,31 +96,32 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void CreateCoordinateLabels();
     void ConnectCommands();
+    // Enter on a square of the board, or a cell's press action.
+    void PlaySquare(int row, int column);
     void N16Click();
     void N8Click();
     void N9Click();
     void N6Click();
     void SetClientWidth(int width);
-    // Shows player index's label text in the room before the history panel.
-    void FitPlayerLabel(int index);
+    // Where the player labels end: before the history panel or the edge.
+    int PlayerLabelsRight() const;
     QColor Resolve(std::uint32_t value) const;
+    QString SideToMoveText() const;
     void NameSideToMove();
-    // Says text to a screen reader: a live label whose name changes.
-    void Announce(const QString& text);
 
     TAssets Assets;
     TCommands Actions;
     TBoardArea* Client;
     TBoardGrid* Grid;
-    QLabel* Announcement;
-    int AnnouncedLines = 0;  // history lines when the last move was told
+    TLiveStatus* Status;
+    int AnnouncedLines = 0;     // history lines when the last move was told
+    bool NewGameToSay = false;  // the side to move, at the next drawing
+    int BoxesShown = 0;      // message boxes and questions, to tell a silent refusal
     QToolBar* TB;
     THistoryPanel* Panel;
     QStatusBar* SB;
-    std::array<QLabel*, 5> Labels{};  // L1, L2, L3, DLLName1, DLLName2
-    std::array<QString, 2> PlayerTexts;  // DLLName1, DLLName2 before eliding
+    std::unique_ptr<TBoardLabels> Labels;
     // The colours the window shows: those of the last ApplyColours, which a
     // later read of the settings file does not change.
     ::Settings Applied;

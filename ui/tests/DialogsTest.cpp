@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -28,6 +29,13 @@ namespace {
 
 using PlayerDialog = DialogFixture;
 
+TPlayerList& List(QWidget& dialog, const char* name) { return *Child<TPlayerList>(dialog, name); }
+std::string FieldText(QWidget& dialog, const char* name) { return Child<QLineEdit>(dialog, name)->text().toStdString(); }
+// What the field shows of the test player at path: its author, its file.
+std::string Title(const std::string& author, const std::string& path) {
+    return author + " — " + std::filesystem::path(path).filename().string();
+}
+
 TEST_F(PlayerDialog, OpeningFillsBothSidesFromTheFileAndTheLibraries) {
     WriteSettings(false, SCRIPT_A_PATH, false, SCRIPT_B_PATH, 250);
     TControllerTestAccess::Settings(*Game).BoardColour = 0x00ABCDEF;
@@ -36,7 +44,10 @@ TEST_F(PlayerDialog, OpeningFillsBothSidesFromTheFileAndTheLibraries) {
     EXPECT_EQ(Child<QLineEdit>(*dialog, "ES")->text().toStdString(), "250");
     EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB12")->isChecked());
     EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB22")->isChecked());
-    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE1")->text().toStdString(), SCRIPT_A_PATH);
+    // The field shows the player; the path is what it keeps.
+    EXPECT_EQ(List(*dialog, "PL1").Path().toStdString(), SCRIPT_A_PATH);
+    EXPECT_EQ(FieldText(*dialog, "PE1"), Title("Script", SCRIPT_A_PATH));
+    EXPECT_EQ(List(*dialog, "PL2").toolTip().toStdString(), SCRIPT_B_PATH);
     EXPECT_TRUE(Child<QLineEdit>(*dialog, "PE1")->isEnabled());
     EXPECT_TRUE(Child<QPushButton>(*dialog, "SL2")->isEnabled());
     EXPECT_EQ(LabelText(*dialog, "L1"), "Сложность (максимально 10) - 1");
@@ -109,8 +120,8 @@ TEST_F(PlayerDialog, SaveChecksComeInOrderAndRefuseBeforeAnythingChanges) {
         Colours.Applies = 0;
         Child<QRadioButton>(*dialog, test.ComputerOne ? "RB12" : "RB11")->setChecked(true);
         Child<QRadioButton>(*dialog, test.ComputerTwo ? "RB22" : "RB21")->setChecked(true);
-        Child<QLineEdit>(*dialog, "PE1")->setText(QString::fromStdString(test.PathOne));
-        Child<QLineEdit>(*dialog, "PE2")->setText(QString::fromStdString(test.PathTwo));
+        List(*dialog, "PL1").SetPath(QString::fromStdString(test.PathOne));
+        List(*dialog, "PL2").SetPath(QString::fromStdString(test.PathTwo));
         Child<QLineEdit>(*dialog, "ES")->setText("1500");
         const std::string fileBefore = FileBytes(Folder + "sv.dat");
 
@@ -173,8 +184,8 @@ TEST_F(PlayerDialog, DelayFieldAcceptsZeroToSixtyThousandOnly) {
 TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
     WriteSettings(true, "", false, SCRIPT_B_PATH, 400);
     auto dialog = OpenPlayers();
-    QLineEdit* path = Child<QLineEdit>(*dialog, "PE2");
-    ASSERT_EQ(path->text().toStdString(), SCRIPT_B_PATH);
+    TPlayerList& list = List(*dialog, "PL2");
+    ASSERT_EQ(list.Path().toStdString(), SCRIPT_B_PATH);
 
     ChosenFile = std::nullopt;  // the user cancels
     Child<QPushButton>(*dialog, "SL2")->click();
@@ -185,14 +196,15 @@ TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
     EXPECT_EQ(Questions[0].DefaultSuffix, SharedLibrarySuffix + 1);
     EXPECT_EQ(Questions[0].Path, SCRIPT_B_PATH);
     EXPECT_FALSE(Questions[0].Save);
-    EXPECT_EQ(path->text().toStdString(), SCRIPT_B_PATH);
+    EXPECT_EQ(list.Path().toStdString(), SCRIPT_B_PATH);
 
     ChosenFile = MINIMAL_PATH;  // no information export
     Child<QPushButton>(*dialog, "SL2")->click();
     Settle(*dialog);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{std::string("Библиотека ") + MINIMAL_PATH +
                                                        " не содержит алгоритм игры компьютера"});
-    EXPECT_TRUE(path->text().isEmpty());
+    EXPECT_TRUE(list.Path().isEmpty());
+    EXPECT_TRUE(FieldText(*dialog, "PE2").empty());
     EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB22")->isChecked());
     EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Script");  // the last library read
 
@@ -219,7 +231,8 @@ TEST_F(PlayerDialog, BrowsingReadsTheChosenLibraryOrEmptiesThePath) {
     ChosenFile = TREESCAN_MODULE_PATH;
     Child<QPushButton>(*dialog, "SL2")->click();
     Settle(*dialog);
-    EXPECT_EQ(path->text().toStdString(), TREESCAN_MODULE_PATH);
+    EXPECT_EQ(list.Path().toStdString(), TREESCAN_MODULE_PATH);
+    EXPECT_EQ(FieldText(*dialog, "PE2"), Title("Vestrin", TREESCAN_MODULE_PATH));
     EXPECT_EQ(LabelText(*dialog, "L6"), "Сложность (максимально 10) - 6");
     EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Vestrin");
 }
@@ -233,7 +246,7 @@ TEST_F(PlayerDialog, ClearThenCancelLeavesRecordAndFileUntouched) {
 
     Answers = {MessageAnswer::No};
     dialog->CLBClick();
-    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE1")->text().toStdString(), SCRIPT_A_PATH);
+    EXPECT_EQ(List(*dialog, "PL1").Path().toStdString(), SCRIPT_A_PATH);
 
     dialog->CLBClick();  // Yes
     ASSERT_EQ(Messages.size(), 2u);
@@ -241,9 +254,9 @@ TEST_F(PlayerDialog, ClearThenCancelLeavesRecordAndFileUntouched) {
     EXPECT_EQ(Messages[1].Caption, "Вопрос");
     EXPECT_EQ(Messages[1].Buttons, MessageButtons::YesNo);
     EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB11")->isChecked());
-    EXPECT_TRUE(Child<QLineEdit>(*dialog, "PE1")->text().isEmpty());
+    EXPECT_TRUE(List(*dialog, "PL1").Path().isEmpty());
     EXPECT_TRUE(Child<QRadioButton>(*dialog, "RB22")->isChecked());
-    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE2")->text().toStdString(), DefaultPluginPath(Folder));
+    EXPECT_EQ(List(*dialog, "PL2").Path().toStdString(), DefaultPluginPath(Folder));
     EXPECT_EQ(Child<QLineEdit>(*dialog, "ES")->text().toStdString(), "400");
     EXPECT_TRUE(Child<QCheckBox>(*dialog, "CB1")->isChecked());
     EXPECT_EQ(dialog->SwatchColour(1), 0x80000018u);
@@ -329,13 +342,15 @@ TEST_F(PlayerDialog, ListOffersThePlayersFoundAndPickingOnePutsItsPath) {
     auto dialog = OpenPlayers();
     auto* list = Child<TPlayerList>(*dialog, "PL2");
     ASSERT_EQ(list->count(), 1);
-    EXPECT_EQ(list->itemText(0).toStdString(), script);  // what the field takes: the path
-    EXPECT_EQ(list->model()->index(0, 0).data(Qt::DisplayRole).toString().toStdString(), "Script — ScriptA" + suffix);
-    // The players found leave the path read from the settings in place.
-    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE2")->text().toStdString(), SCRIPT_B_PATH);
+    EXPECT_EQ(list->itemText(0).toStdString(), "Script — ScriptA" + suffix);
+    // The players found leave the library read from the settings in place.
+    EXPECT_EQ(list->Path().toStdString(), SCRIPT_B_PATH);
+    EXPECT_EQ(FieldText(*dialog, "PE2"), Title("Script", SCRIPT_B_PATH));
 
     Q_EMIT list->activated(0);
-    EXPECT_EQ(Child<QLineEdit>(*dialog, "PE2")->text().toStdString(), script);
+    EXPECT_EQ(list->Path().toStdString(), script);
+    EXPECT_EQ(FieldText(*dialog, "PE2"), "Script — ScriptA" + suffix);
+    EXPECT_EQ(list->toolTip().toStdString(), script);
     EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Script");
     Save(*dialog);
     EXPECT_TRUE(Messages.empty());
@@ -347,12 +362,18 @@ TEST_F(PlayerDialog, TypedPathIsReadAndCheckedLikeAChosenOne) {
     auto dialog = OpenPlayers();
     QLineEdit* path = Child<QLineEdit>(*dialog, "PE2");
     EXPECT_FALSE(path->isReadOnly());
-    path->setText(QString::fromStdString(SCRIPT_A_PATH));
+    const auto type = [path](const std::string& text) {
+        path->selectAll();
+        QTest::keyClicks(path, QString::fromStdString(text));
+    };
+    type(SCRIPT_A_PATH);
+    EXPECT_EQ(List(*dialog, "PL2").Path().toStdString(), SCRIPT_A_PATH);
     Q_EMIT path->editingFinished();
     Settle(*dialog);
     EXPECT_EQ(LabelText(*dialog, "L7"), "Автор - Script");
+    EXPECT_EQ(path->text().toStdString(), Title("Script", SCRIPT_A_PATH));
     // Typed and saved at once: "Сохранить" reads the library itself.
-    path->setText(QString::fromStdString(MINIMAL_PATH));
+    type(MINIMAL_PATH);
     Save(*dialog);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{std::string("Библиотека ") + MINIMAL_PATH +
                                                        " не содержит алгоритм игры компьютера"});
@@ -397,19 +418,67 @@ TEST_F(PlayerDialog, HangingLibraryNeverHoldsTheDialog) {
 }
 
 TEST_F(PlayerDialog, FieldsAreNamedForScreenReaders) {
-    WriteSettings(true, "", true, "", 400);
+    WriteSettings(true, "", false, SCRIPT_B_PATH, 400);
     auto dialog = OpenPlayers();
+    const std::string none = "Путь к библиотеке с алгоритмом работы компьютера";
     const struct {
         const char* Control;
         const char* Name;
-    } cases[] = {{"S1", "Цвет свободного пространства"}, {"S3", "Цвет игровой доски"},
-                 {"S6", "Цвет строки состояния"}, {"ES", "Задержка перед передачей хода (мсек.)"},
-                 {"PE1", "Путь к библиотеке с алгоритмом работы компьютера"}};
+        std::string Value, Description;  // Value checked when not empty
+    } cases[] = {
+        {"S1", "Цвет свободного пространства", "", "Пробел: выбрать цвет"},
+        {"S6", "Цвет строки состояния", "", "Пробел: выбрать цвет"},
+        {"ES", "Задержка перед передачей хода (мсек.)", "400", "Введите сюда задержку времени, перед передачей хода"},
+        {"GB1", "Игрок 1", "", ""},
+        {"GB2", "Игрок 2", "", ""},
+        // The library fields by their purpose, the player as the value,
+        // the path as the description (none chosen: what goes there).
+        {"PL1", "Библиотека игрока 1", "", none},
+        {"PE1", "Библиотека игрока 1", "", none},
+        {"PL2", "Библиотека игрока 2", Title("Script", SCRIPT_B_PATH), SCRIPT_B_PATH},
+        {"PE2", "Библиотека игрока 2", Title("Script", SCRIPT_B_PATH), SCRIPT_B_PATH},
+    };
     for (const auto& test : cases) {
+        SCOPED_TRACE(test.Control);
         QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Child<QWidget>(*dialog, test.Control));
-        ASSERT_NE(control, nullptr) << test.Control;
-        EXPECT_EQ(control->text(QAccessible::Name).toStdString(), test.Name) << test.Control;
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->text(QAccessible::Name).toStdString(), test.Name);
+        EXPECT_EQ(control->text(QAccessible::Description).toStdString(), test.Description);
+        if (!test.Value.empty()) {
+            EXPECT_EQ(control->text(QAccessible::Value).toStdString(), test.Value);
+        }
     }
+    // The field's list and text field stay reachable below it.
+    QAccessibleInterface* field = QAccessible::queryAccessibleInterface(Child<QWidget>(*dialog, "PL2"));
+    EXPECT_EQ(field->role(), QAccessible::ComboBox);
+    ASSERT_EQ(field->childCount(), 2);
+    EXPECT_EQ(field->child(1)->object(), Child<QLineEdit>(*dialog, "PE2"));
+    EXPECT_EQ(field->indexOfChild(field->child(0)), 0);
+}
+
+// The controls of the players page that Tab reaches, in order, as Qt picks
+// them: focusable by Tab, enabled, shown, not standing in for another.
+std::vector<std::string> TabStops(TSF& dialog) {
+    std::vector<std::string> reached;
+    QWidget* page = Child<QWidget>(dialog, "GB1")->parentWidget();
+    for (QWidget* w = page->nextInFocusChain(); w != page && reached.size() < 50; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->focusProxy())
+            reached.push_back(w->objectName().toStdString());
+    return reached;
+}
+
+TEST_F(PlayerDialog, TabEntersEachPlayersButtonsOnTheCheckedOne) {
+    // Player 2's checked button is the second: Tab used to land on the first.
+    WriteSettings(true, "", false, SCRIPT_B_PATH, 400);
+    auto dialog = OpenPlayers();
+    EXPECT_EQ(TabStops(*dialog), (std::vector<std::string>{"RB11", "RB22", "PL2", "SL2"}));
+    // Checked by the user or by the dialog: Tab follows.
+    Child<QRadioButton>(*dialog, "RB21")->click();
+    Child<QRadioButton>(*dialog, "RB12")->click();
+    EXPECT_EQ(TabStops(*dialog), (std::vector<std::string>{"RB12", "PL1", "SL1", "RB21"}));
+    Answers = {MessageAnswer::Yes};
+    dialog->CLBClick();
+    EXPECT_EQ(TabStops(*dialog), (std::vector<std::string>{"RB11", "RB22", "PL2", "SL2"}));
 }
 
 TEST(StockDialogs, SpeakRussianAndCaptionsStayAsGiven) {

@@ -144,6 +144,50 @@ TEST_F(Keyboard, NoticesAreAnnouncedAndToolbarButtonsDescribed) {
     }
 }
 
+// The live status says each change once: a move, a notice, a new game's
+// side to move; a redrawn board or a box closed says nothing again. A
+// refused square with the notices off has no box: it is said every time.
+TEST_F(Keyboard, ScreenReadersHearEachChangeOnceAndEveryRefusedSquare) {
+    WriteSettings(true, {}, true, {});
+    ASSERT_EQ(Open(), GameOutcome::Ready);
+    // Named from the start, before anything was said.
+    EXPECT_EQ(Window->Announced().toStdString(), "Ходят: белые");
+    EXPECT_EQ(Window->Announcements(), 0);
+
+    Key(Qt::Key_Right);  // shows the square on C:5
+    Key(Qt::Key_Right);  // C:6, no move for White
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Return);
+    // With the notices on each press has its box; the text changed once.
+    EXPECT_EQ(Messages, (Lines{"Так ходить нельзя", "Так ходить нельзя"}));
+    EXPECT_EQ(Window->Announced().toStdString(), "Так ходить нельзя");
+    EXPECT_EQ(Window->Announcements(), 1);
+    Window->BoardArea().OnRepaintAll();  // as after a box closes
+    EXPECT_EQ(Window->Announcements(), 1);
+    EXPECT_EQ(Window->Label("L3")->accessibleName().toStdString(), "Ходят: белые");
+
+    Window->Commands().N11->trigger();  // the notices off (F4)
+    ASSERT_FALSE(Game().MessagesOn());
+    Messages.clear();
+    for (int press = 1; press <= 2; ++press) {
+        Key(Qt::Key_Return);
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_EQ(Window->Announced().toStdString(), "Так ходить нельзя");
+        EXPECT_EQ(Window->Announcements(), 1 + press);
+    }
+    // A legal square plays: its line is said, and nothing more.
+    Key(Qt::Key_Home);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Window->Announced().toStdString(), "1. Белые ... C:5");
+    EXPECT_EQ(Window->Announcements(), 4);
+    EXPECT_EQ(Window->Label("L3")->accessibleName().toStdString(), "Ходят: чёрные");
+
+    // A new game says who moves, once its board is drawn.
+    Window->Commands().N4->trigger();
+    EXPECT_EQ(Window->Announced().toStdString(), "Ходят: белые");
+    EXPECT_EQ(Window->Announcements(), 5);
+}
+
 TEST_F(Keyboard, TabGoesFromTheBoardToTheMoveListAndItsButtons) {
     WriteSettings(true, {}, true, {});
     ASSERT_EQ(Open(), GameOutcome::Ready);

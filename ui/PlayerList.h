@@ -5,7 +5,7 @@
 // self-description with the file name beside it. Picking one puts its path
 // in the field: the settings keep paths, as ever.
 
-#include "game/PlayerCatalogue.h"
+#include "host/PlayerCatalogue.h"
 
 #include <QComboBox>
 #include <QStandardItemModel>

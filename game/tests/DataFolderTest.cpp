@@ -3,10 +3,11 @@
 // writes both, while the default plug-in is still taken from beside the
 // program.
 
-#include "game/platform/DataFolder.h"
-#include "game/platform/ProgramFolder.h"
 #include "game/tests/ControllerTestAccess.h"
 #include "game/tests/GameFixture.h"
+#include "platform/DataFolder.h"
+#include "platform/ProgramFolder.h"
+#include "platform/tests/ScopedVariable.h"
 #include "storage/SettingsFile.h"
 #include "storage/StatisticsFile.h"
 
@@ -27,69 +28,12 @@
 
 namespace {
 
-#if defined(_WIN32)
-constexpr char DataBase[] = "LOCALAPPDATA";
-#else
-constexpr char DataBase[] = "XDG_DATA_HOME";
-#endif
-
-// Sets an environment variable (or removes it, for nullopt) until the end of
-// the scope.
-class TScopedVariable {
-public:
-    TScopedVariable(const char* name, const std::optional<std::string>& value) : Name(name) {
-        if (const char* old = std::getenv(name))
-            Old = old;
-        Set(value);
-    }
-    ~TScopedVariable() { Set(Old); }
-    TScopedVariable(const TScopedVariable&) = delete;
-    TScopedVariable& operator=(const TScopedVariable&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value) {
-        if (value)
-            setenv(Name, value->c_str(), 1);
-        else
-            unsetenv(Name);
-    }
-    const char* Name;
-    std::optional<std::string> Old;
-};
-
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-struct UserFolderCase {
-    std::optional<std::string> Base, Home;
-    std::string Expected;
-};
-
-TEST(DataFolder, UserFolderFollowsTheEnvironment) {
-#if defined(_WIN32)
-    const std::vector<UserFolderCase> cases = {
-        {"C:\\Users\\Ann\\AppData\\Local", {}, "C:\\Users\\Ann\\AppData\\Local\\Flipfield\\"},
-        {{}, {}, ""},
-    };
-#else
-    const std::vector<UserFolderCase> cases = {
-        {"/data/ann", "/home/ann", "/data/ann/flipfield/"},
-        {"/data/ann/", "/home/ann", "/data/ann/flipfield/"},
-        {{}, "/home/ann", "/home/ann/.local/share/flipfield/"},
-        {"relative/data", "/home/ann", "/home/ann/.local/share/flipfield/"},  // invalid, ignored
-        {{}, "relative", ""},
-    };
-#endif
-    for (const UserFolderCase& test : cases) {
-        const TScopedVariable base(DataBase, test.Base);
-        const TScopedVariable home("HOME", test.Home);
-        EXPECT_EQ(UserDataFolder(), test.Expected) << test.Base.value_or("(unset)");
-    }
 }
 
 // A program folder and a separate base of the user's data, both inside the
@@ -101,7 +45,7 @@ protected:
         Program = Folder + "program/";
         DataHome = Folder + "data/";
         std::filesystem::create_directories(Program);
-        Base.emplace(DataBase, DataHome);
+        Base.emplace(UserDataBase, DataHome);
     }
     void TearDown() override {
         Game.reset();

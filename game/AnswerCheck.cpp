@@ -1,7 +1,7 @@
 #include "game/AnswerCheck.h"
 
 #include "game/Rules.h"
-#include "game/platform/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 TAnswerFault CheckComputerAnswer(const Board& board, CellValue colour, int row, int column) {
     if (row == -1 || column == -1)

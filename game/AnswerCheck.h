@@ -3,7 +3,7 @@
 // plug-in that answers a square it may not play, or no move while it has
 // one, has failed: its answer is refused instead of being put on the board.
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 #include <string>
 

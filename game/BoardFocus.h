@@ -7,7 +7,7 @@
 // from the top (letter A) down, each from the left (digit 1) across. On the
 // Board's indices the column is the line, the row the place along it.
 
-#include "game/Board.h"
+#include "board/Board.h"
 #include "game/BoardGeometry.h"
 
 #include <functional>

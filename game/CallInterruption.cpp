@@ -1,7 +1,7 @@
 #include "game/CallInterruption.h"
 
 #include "game/GameController.h"
-#include "game/platform/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 bool NewGameDuringCall(TGameController& game, TGameView& view) {
     // Only a call counts: the move pause ends by itself.

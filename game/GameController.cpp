@@ -1,8 +1,8 @@
 #include "game/GameController.h"
 
 #include "game/History.h"
-#include "game/platform/DataFolder.h"
-#include "game/platform/ProgramFolder.h"
+#include "platform/DataFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <utility>
 

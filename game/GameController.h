@@ -3,7 +3,7 @@
 // statistics and the move history, runs the turn loop and turns the window's
 // commands into game actions. It reaches the window only through TGameView.
 
-#include "game/Board.h"
+#include "board/Board.h"
 #include "game/GameView.h"
 #include "game/Player.h"
 #include "game/Recovery.h"

@@ -4,10 +4,10 @@
 // Every call comes on the window thread. A view without a window may leave
 // the waits as they are: WaitForCall then simply blocks.
 
+#include "board/Board.h"
 #include "game/AnswerCheck.h"
-#include "game/Board.h"
-#include "game/PlayerProcess.h"
-#include "game/PlayerThread.h"
+#include "host/PlayerProcess.h"
+#include "host/PlayerThread.h"
 #include "storage/SettingsFile.h"
 
 #include <optional>

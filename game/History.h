@@ -2,7 +2,7 @@
 // The texts of the move history list. The list belongs to the game state:
 // saved games store it and the window only shows it.
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "game/Player.h"
 
-#include "game/platform/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 std::string PlayerLabel(bool isHuman, CellValue colour, const std::string& libraryPath) {
     std::string text = "Игрок " + std::to_string(2 - int(colour));

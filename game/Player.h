@@ -3,9 +3,9 @@
 // a computer (TComp), whose moves come from a plug-in library bound at
 // construction. Players are always deleted through a TPlayer pointer.
 
-#include "game/Board.h"
-#include "game/PlayerProcess.h"
-#include "game/PlayerThread.h"
+#include "board/Board.h"
+#include "host/PlayerProcess.h"
+#include "host/PlayerThread.h"
 #include "plugin/FlipfieldPlugin.h"
 
 #include <array>

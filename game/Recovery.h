@@ -6,7 +6,7 @@
 // one whose lock is held belongs to a copy that is still playing it, and is
 // left alone.
 
-#include "game/platform/FileLock.h"
+#include "platform/FileLock.h"
 
 #include <cstdint>
 #include <functional>

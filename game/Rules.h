@@ -3,7 +3,7 @@
 // legal squares, a move with its flips and their display, and the disc count.
 // They reach the window only through TMoveObserver, so they run headless.
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 class TPlayer;
 

@@ -2,7 +2,7 @@
 // question.
 
 #include "game/GameController.h"
-#include "game/platform/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 #include "storage/FileTypeRegistration.h"
 
 GameOutcome TGameController::StartUp() {

@@ -2,7 +2,7 @@
 // What became of one game, read back from the lines its run reported and
 // from how its process ended.
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 #include <array>
 #include <string>

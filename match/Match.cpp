@@ -1,10 +1,10 @@
 #include "match/Match.h"
 
-#include "game/LibraryInformation.h"
-#include "game/PlayerProcess.h"
-#include "game/platform/ProgramFolder.h"
+#include "host/LibraryInformation.h"
+#include "host/PlayerProcess.h"
 #include "match/Isolation.h"
 #include "match/Openings.h"
+#include "platform/ProgramFolder.h"
 #include "plugin/FlipfieldPlugin.h"
 
 #include <algorithm>

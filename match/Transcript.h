@@ -5,7 +5,7 @@
 // named by the letter of its column and the digit 8 - row, which maps this
 // start position onto the standard one ("E:3" of the move list is "e6").
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // Saved games (".rvr"): the board, the side to move, the position history
 // and the lines of the history list.
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // "sv.dat": who plays each side, their plug-in libraries, the pause between
 // moves, the window's colours and the four view toggles.
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 #include <algorithm>
 #include <array>

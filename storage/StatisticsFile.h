@@ -2,7 +2,7 @@
 // "stat.dat": finished games across runs, read before every update and
 // every display, so the file is the authority.
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 #include <array>
 #include <cstdint>

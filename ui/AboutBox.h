@@ -7,7 +7,7 @@
 // FormShow runs once, from the first showEvent; a test driving the box
 // through TMessenger::DialogHook calls it itself.
 
-#include "game/platform/PhysicalMemory.h"
+#include "platform/PhysicalMemory.h"
 
 #include "ui/FormDialog.h"
 #include <QTimer>

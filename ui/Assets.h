@@ -7,7 +7,7 @@
 // icons the first time each size is shown, at the ratio asked, so all stay
 // sharp at 100 % and 200 % scaling; sizes below are logical pixels.
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 #include <QColor>
 #include <QCursor>

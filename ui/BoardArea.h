@@ -5,7 +5,7 @@
 // drawn, also while the game then sleeps in the move pause; a paint event
 // only copies the image.
 
-#include "game/Board.h"
+#include "board/Board.h"
 
 #include <QColor>
 #include <QImage>

@@ -8,7 +8,7 @@
 // offers the computer players found beside the program and in the user's
 // players folder.
 
-#include "game/PlayerCatalogue.h"
+#include "host/PlayerCatalogue.h"
 
 #include <QComboBox>
 #include <QStandardItemModel>

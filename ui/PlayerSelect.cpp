@@ -1,7 +1,7 @@
 #include "ui/PlayerSelect.h"
 
 #include "game/GameController.h"
-#include "game/platform/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 #include "ui/ColourTarget.h"
 #include "ui/LibraryQueries.h"
 #include "ui/Messenger.h"

@@ -4,9 +4,9 @@
 // calls, so a library that hangs never freezes the dialog.
 
 #include "game/GameController.h"
-#include "game/LibraryInformation.h"
-#include "game/PlayerCatalogue.h"
-#include "game/platform/SharedLibrary.h"
+#include "host/LibraryInformation.h"
+#include "host/PlayerCatalogue.h"
+#include "platform/SharedLibrary.h"
 #include "ui/ColourTarget.h"
 #include "ui/LibraryQueries.h"
 #include "ui/Messenger.h"

@@ -1,6 +1,6 @@
 // Flipfield: the program entry.
 
-#include "game/platform/ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 #include "ui/Application.h"
 #include "ui/PathNames.h"
 #include "ui/Reversi.h"

@@ -6,8 +6,8 @@
 // process).
 
 #include "game/Player.h"
-#include "game/PlayerProcess.h"
-#include "game/platform/SharedLibrary.h"
+#include "host/PlayerProcess.h"
+#include "platform/SharedLibrary.h"
 #include "plugin/FlipfieldPlugin.h"
 
 #include <benchmark/benchmark.h>

@@ -1,9 +1,9 @@
 // The controller with computer players: games through real plug-ins, the
 // binding failure, failing plug-ins, and commands run inside the turn loop.
 
-#include "game/platform/ProgramFolder.h"
-#include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SharedLibrary.h"
 
 #include "storage/StatisticsFile.h"
 

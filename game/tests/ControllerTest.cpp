@@ -1,8 +1,8 @@
 // The controller with two people at the board: clicks, scores, passes, the
 // end of the game, first start and new games.
 
-#include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
+#include "platform/SharedLibrary.h"
 
 #include "storage/StatisticsFile.h"
 

@@ -1,9 +1,9 @@
 // The game as it is installed: no settings yet, and Treescan as "Alg" beside
 // the program. This one test waits for Treescan's real thinking time (3 s).
 
-#include "game/platform/ProgramFolder.h"
-#include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SharedLibrary.h"
 
 #include <cstdlib>
 #include <filesystem>

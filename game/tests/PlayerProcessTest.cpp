@@ -5,9 +5,8 @@
 // process.
 
 #include "game/CallInterruption.h"
-#include "game/LibraryInformation.h"
-#include "game/platform/ProgramFolder.h"
 #include "game/tests/GameFixture.h"
+#include "platform/ProgramFolder.h"
 #include "storage/StatisticsFile.h"
 
 #include <gtest/gtest.h>
@@ -221,44 +220,6 @@ TEST_F(PlayerProcesses, TheBoardPointerShowsTheHostsPositionBetweenAndDuringCall
     for (const std::string& line : Log())
         EXPECT_EQ(line.find("MISMATCH"), std::string::npos) << line;
     EXPECT_GE(Game->HistoryIndex(), 3);
-}
-
-TEST_F(PlayerProcesses, ALibraryThatFailsWhileItDescribesItselfIsReported) {
-    const struct Case {
-        const char* Fault;
-        LibraryQuery Answer;
-        std::string Reason;
-    } cases[] = {
-#if defined(_WIN32)
-        {"crash GetLibraryInformation", LibraryQuery::Crashed,
-         " аварийно завершилась при вызове GetLibraryInformation (исключение 0xC0000005)"},
-#else
-        {"crash GetLibraryInformation", LibraryQuery::Crashed,
-         " аварийно завершилась при вызове GetLibraryInformation (сигнал 11)"},
-#endif
-        {"exit load", LibraryQuery::Crashed, " аварийно завершилась при загрузке (код завершения 3)"},
-        {"hang GetLibraryInformation", LibraryQuery::Hung,
-         " не ответила при вызове GetLibraryInformation и была остановлена"},
-        {"hang load", LibraryQuery::Hung, " не ответила при загрузке и была остановлена"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Fault);
-        setenv("FLIPFIELD_TEST_FAULT", c.Fault, 1);
-        TLibraryInformation kept{3, "kept", "kept", "kept", 3};
-        std::string reason;
-        // A short limit: the hanging cases wait for it.
-        EXPECT_EQ(QueryLibraryInformation(FAULTY_PATH, kept, &reason, 500), c.Answer);
-        EXPECT_EQ(reason, "Библиотека " + Faulty + c.Reason);
-        EXPECT_EQ(kept.Author, "kept");
-    }
-    setenv("FLIPFIELD_TEST_FAULT", "exit load", 1);
-    EXPECT_EQ(CannotPlayMessage(FAULTY_PATH, "shown/Faulty"),
-              "Библиотека Faulty аварийно завершилась при загрузке (код завершения 3)");
-    unsetenv("FLIPFIELD_TEST_FAULT");
-    TLibraryInformation read;
-    ASSERT_EQ(QueryLibraryInformation(FAULTY_PATH, read), LibraryQuery::Read);
-    EXPECT_EQ(read.Author, "Faulty");
-    EXPECT_EQ(read.Build, 2);
 }
 
 }  // namespace

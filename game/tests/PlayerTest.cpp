@@ -1,7 +1,7 @@
 #include "game/Player.h"
 #include "game/Rules.h"
-#include "game/platform/SharedLibrary.h"
 #include "game/tests/GameFixture.h"
+#include "platform/SharedLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // plug-in thinks.
 
 #include "game/tests/GameFixture.h"
-#include "game/tests/plugins/ThreadNumber.h"
+#include "host/tests/plugins/ThreadNumber.h"
 #include "storage/SaveGameFile.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // describes itself and plays whole games through the game core, on either
 // side and against itself, with legal moves only.
 
-#include "game/LibraryInformation.h"
 #include "game/Rules.h"
 #include "game/tests/GameFixture.h"
+#include "host/LibraryInformation.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "match/Openings.h"
 
 #include "game/Rules.h"
-#include "game/platform/SharedLibrary.h"
+#include "platform/SharedLibrary.h"
 #include "plugin/FlipfieldPlugin.h"
 #include "storage/SaveGameFile.h"
 

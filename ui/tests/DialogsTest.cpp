@@ -1,6 +1,6 @@
 // The player and settings dialog, driven through its controls.
-#include "game/platform/ProgramFolder.h"
-#include "game/platform/SharedLibrary.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SharedLibrary.h"
 #include "ui/PlayerList.h"
 #include "ui/tests/DialogFixture.h"
 

@@ -3,7 +3,7 @@
 // entry makes it, every box answered through its messenger, mouse events
 // at client pixels.
 #include "game/BoardGeometry.h"
-#include "game/platform/SharedLibrary.h"
+#include "platform/SharedLibrary.h"
 #include "storage/SettingsFile.h"
 #include "ui/BoardArea.h"
 #include "ui/HistoryPanel.h"

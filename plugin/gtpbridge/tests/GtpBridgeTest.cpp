@@ -4,10 +4,10 @@
 // gtp-rhino: a whole game of legal moves through the host's players.
 #include "plugin/FlipfieldPlugin.h"
 
-#include "game/LibraryInformation.h"
 #include "game/Player.h"
 #include "game/Rules.h"
-#include "game/platform/SharedLibrary.h"
+#include "host/LibraryInformation.h"
+#include "platform/SharedLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The five built libraries as the game program binds them: the exports and
 // the self-description of each level, whole games of legal moves through the
 // host's players and rules, and a board changed behind the player's back.
-#include "game/LibraryInformation.h"
 #include "game/Player.h"
 #include "game/Rules.h"
-#include "game/platform/SharedLibrary.h"
+#include "host/LibraryInformation.h"
+#include "platform/SharedLibrary.h"
 
 #include <gtest/gtest.h>
 

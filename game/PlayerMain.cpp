@@ -1,5 +1,0 @@
-// flipfield-player: the process a computer player's library runs in.
-
-#include "game/PlayerServer.h"
-
-int main(int argc, char** argv) { return ServePlayer(argc, argv); }

@@ -1,0 +1,143 @@
+#include "host/PlayerProcess.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+const char* LibraryCallName(TLibraryCall call) {
+    switch (call) {
+    case TLibraryCall::Load: return "Load";
+    case TLibraryCall::GetLibraryInformation: return "GetLibraryInformation";
+    case TLibraryCall::InitBoard: return "InitBoard";
+    case TLibraryCall::StartGame: return "StartGame";
+    case TLibraryCall::ComputerMove: return "ComputerMove";
+    case TLibraryCall::OpponentMove: return "OpponentMove";
+    case TLibraryCall::EndGame: return "EndGame";
+    }
+    return "?";
+}
+
+std::string LibraryFailureMessage(const std::string& libraryPath, const TCallFailure& failure) {
+    const std::string library = "Библиотека " + libraryPath.substr(FolderOf(libraryPath).size());
+    if (failure.Kind == TCallFailure::TKind::NoProcess)
+        return library + ": не удалось запустить процесс " + PlayerProgramName;
+    // The load is named as an event ("при загрузке"), the others as calls.
+    const std::string at = failure.Call == TLibraryCall::Load
+                               ? std::string(" при загрузке")
+                               : std::string(" при вызове ") + LibraryCallName(failure.Call);
+    if (failure.Kind == TCallFailure::TKind::Ended)
+        return library + " не ответила" + at + " и была остановлена";
+    std::string how;
+    if (failure.Kind == TCallFailure::TKind::Threw) {
+        how = "исключение";
+    } else {
+        switch (failure.End.Kind) {
+        case TChildEnd::TKind::Signal: how = "сигнал " + std::to_string(failure.End.Code); break;
+        case TChildEnd::TKind::Exited: how = "код завершения " + std::to_string(failure.End.Code); break;
+        case TChildEnd::TKind::Exception: {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%08X", unsigned(failure.End.Code));
+            how = std::string("исключение ") + code;
+            break;
+        }
+        case TChildEnd::TKind::Unknown: how = "причина неизвестна"; break;
+        }
+    }
+    return library + " аварийно завершилась" + at + " (" + how + ")";
+}
+
+TPlayerProcess::TPlayerProcess(std::string programFolder)
+    : Folder(programFolder.empty() ? ProgramFolder() : std::move(programFolder)) {}
+
+TPlayerProcess::~TPlayerProcess() { Finish(2000); }
+
+void TPlayerProcess::Fail(TLibraryCall call) {
+    if (Failed.Kind != TCallFailure::TKind::None && Failed.Kind != TCallFailure::TKind::Threw)
+        return;  // the first death is the one to tell
+    Failed.Call = call;
+    if (!Child.IsStarted()) {
+        Failed.Kind = TCallFailure::TKind::NoProcess;
+        return;
+    }
+    // The channel ended: the process has gone, or is going (one that shut
+    // its end itself is not waited for long).
+    const bool gone = Child.Wait(5000, Failed.End);
+    Failed.Kind = Child.WasKilled() ? TCallFailure::TKind::Ended : TCallFailure::TKind::Died;
+    if (!gone) {
+        Child.Kill();
+        Child.Wait(-1, Failed.End);
+        Failed.End = {};
+    }
+}
+
+TLoadOutcome TPlayerProcess::Load(const std::string& path) {
+    if (!Memory.Create(sizeof(TPlayerShared)) || !Child.Start(Folder + PlayerProgramName, Memory.Handle())) {
+        Failed.Kind = TCallFailure::TKind::NoProcess;
+        Failed.Call = TLibraryCall::Load;
+        return TLoadOutcome::Failed;
+    }
+    if (path.size() >= PlayerPathSize)
+        return TLoadOutcome::NotLoadable;
+    std::memcpy(Shared().Path, path.c_str(), path.size() + 1);
+    TPlayerReply reply{};
+    if (!Call(TLibraryCall::Load, 0, 0, reply))
+        return TLoadOutcome::Failed;
+    if (reply.Outcome == TCallOutcome::NotLoadable)
+        return TLoadOutcome::NotLoadable;
+    Found = std::uint32_t(reply.A);
+    return TLoadOutcome::Loaded;
+}
+
+bool TPlayerProcess::Call(TLibraryCall call, std::int32_t a, std::int32_t b, TPlayerReply& reply) {
+    if (Failed.Kind != TCallFailure::TKind::None && Failed.Kind != TCallFailure::TKind::Threw) {
+        // Noticed once: the call is named the one that found it.
+        return false;
+    }
+    const TPlayerRequest request{call, a, b, 0};
+    if (!Child.Send(&request, sizeof request) || !Child.Receive(&reply, sizeof reply) || reply.Call != call) {
+        Fail(call);
+        return false;
+    }
+    if (reply.Outcome == TCallOutcome::Threw) {
+        Failed = {TCallFailure::TKind::Threw, call, {}};
+        return false;
+    }
+    return true;
+}
+
+void TPlayerProcess::End() { Child.Kill(); }
+
+void TPlayerProcess::Finish(int milliseconds) {
+    Child.CloseChannel();
+    TChildEnd end;
+    if (Child.IsStarted() && !Child.Wait(milliseconds, end)) {
+        Child.Kill();
+        Child.Wait(-1, end);
+    }
+}
+
+TCallDeadline::TCallDeadline(TPlayerProcess& process, int milliseconds)
+    : Watch([this, &process, milliseconds] {
+          std::unique_lock lock(Lock);
+          if (!Disarmed.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return Over; })) {
+              Fired = true;
+              process.End();
+          }
+      }) {}
+
+TCallDeadline::~TCallDeadline() {
+    {
+        const std::lock_guard lock(Lock);
+        Over = true;
+    }
+    Disarmed.notify_all();
+    Watch.join();
+}
+
+bool TCallDeadline::Expired() const {
+    const std::lock_guard lock(Lock);
+    return Fired;
+}

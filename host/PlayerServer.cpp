@@ -1,0 +1,125 @@
+#include "host/PlayerServer.h"
+
+#include "host/PlayerProtocol.h"
+#include "host/platform/ChildProcess.h"
+#include "host/platform/SharedMemory.h"
+#include "platform/SharedLibrary.h"
+#include "plugin/FlipfieldPlugin.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void CopyText(char* to, const char* text) {
+    to[0] = '\0';
+    if (text)
+        std::strncat(to, text, PlayerTextSize - 1);
+}
+
+std::uint32_t ExportsOf(const TSharedLibrary& library) {
+    std::uint32_t found = 0;
+    const std::pair<const char*, ExportBit> names[] = {
+        {FLIPFIELD_INIT_BOARD, ExportInitBoard},       {FLIPFIELD_START_GAME, ExportStartGame},
+        {FLIPFIELD_COMPUTER_MOVE, ExportComputerMove}, {FLIPFIELD_OPPONENT_MOVE, ExportOpponentMove},
+        {FLIPFIELD_END_GAME, ExportEndGame},           {FLIPFIELD_GET_LIBRARY_INFORMATION, ExportLibraryInformation}};
+    for (const auto& [name, bit] : names)
+        if (library.FindExport(name))
+            found |= bit;
+    return found;
+}
+
+// One request, answered on reply. Exceptions are caught here, on the thread
+// that called the library, before it can be freed.
+void Answer(const TPlayerRequest& request, TSharedLibrary& library, TPlayerShared& shared, TPlayerReply& reply) {
+    reply = {request.Call, TCallOutcome::Done, 0, 0};
+    if (request.Call == TLibraryCall::Load) {
+        shared.Path[PlayerPathSize - 1] = '\0';
+        library = TSharedLibrary(shared.Path);
+        if (!library.IsLoaded())
+            reply.Outcome = TCallOutcome::NotLoadable;
+        else
+            reply.A = std::int32_t(ExportsOf(library));
+        return;
+    }
+    const char* name = nullptr;
+    switch (request.Call) {
+    case TLibraryCall::GetLibraryInformation: name = FLIPFIELD_GET_LIBRARY_INFORMATION; break;
+    case TLibraryCall::InitBoard: name = FLIPFIELD_INIT_BOARD; break;
+    case TLibraryCall::StartGame: name = FLIPFIELD_START_GAME; break;
+    case TLibraryCall::ComputerMove: name = FLIPFIELD_COMPUTER_MOVE; break;
+    case TLibraryCall::OpponentMove: name = FLIPFIELD_OPPONENT_MOVE; break;
+    case TLibraryCall::EndGame: name = FLIPFIELD_END_GAME; break;
+    case TLibraryCall::Load: break;
+    }
+    void* entry = name ? library.FindExport(name) : nullptr;
+    if (!entry) {
+        reply.Outcome = TCallOutcome::Missing;
+        return;
+    }
+    try {
+        switch (request.Call) {
+        case TLibraryCall::GetLibraryInformation: {
+            std::int32_t level = 0, build = 0;
+            const char* author = nullptr;
+            const char* date = nullptr;
+            const char* version = nullptr;
+            reinterpret_cast<GetLibraryInformationProc>(entry)(&level, &author, &date, &version, &build);
+            reply.A = level;
+            reply.B = build;
+            CopyText(shared.Author, author);
+            CopyText(shared.Date, date);
+            CopyText(shared.Version, version);
+            break;
+        }
+        case TLibraryCall::InitBoard:
+            reinterpret_cast<InitBoardProc>(entry)(std::uint8_t(request.A),
+                                                   reinterpret_cast<const std::uint8_t*>(shared.Cells.data()));
+            break;
+        case TLibraryCall::StartGame: reinterpret_cast<StartGameProc>(entry)(std::uint8_t(request.A)); break;
+        case TLibraryCall::ComputerMove: {
+            // What the library leaves unwritten reads as no move.
+            std::int32_t row = -1, column = -1;
+            reinterpret_cast<ComputerMoveProc>(entry)(&row, &column);
+            reply.A = row;
+            reply.B = column;
+            break;
+        }
+        case TLibraryCall::OpponentMove: reinterpret_cast<OpponentMoveProc>(entry)(request.A, request.B); break;
+        case TLibraryCall::EndGame: reinterpret_cast<EndGameProc>(entry)(); break;
+        case TLibraryCall::Load: break;
+        }
+    } catch (...) {
+        reply.Outcome = TCallOutcome::Threw;
+    }
+}
+
+}  // namespace
+
+int ServePlayer(int argc, char** argv) {
+    if (argc != 4) {
+        std::fputs("flipfield-player: runs a computer player for Flipfield; it is started by the game, "
+                   "not by hand\n",
+                   stderr);
+        return 2;
+    }
+    if (!PrepareChildProcess(argv[3]))
+        return 3;
+    TParentChannel channel;
+    TSharedMemory memory;
+    if (!channel.Open(argv[1]) || !memory.Attach(argv[2], sizeof(TPlayerShared)))
+        return 4;
+    auto& shared = *static_cast<TPlayerShared*>(memory.Address());
+    TSharedLibrary library;
+    TPlayerRequest request{};
+    // Until the host closes its end (or goes): then the library is freed.
+    while (channel.Receive(&request, sizeof request)) {
+        TPlayerReply reply{};
+        Answer(request, library, shared, reply);
+        if (!channel.Send(&reply, sizeof reply))
+            break;
+    }
+    library.Free();
+    return 0;
+}

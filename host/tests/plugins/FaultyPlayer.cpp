@@ -1,0 +1,132 @@
+// A complete test player that fails on purpose. FLIPFIELD_TEST_FAULT holds
+// "<fault> <call>": the fault (crash: a SIGSEGV, exit: exit code 3, throw:
+// an exception, hang: never returns, scribble: ComputerMove zeroes the
+// host's board before it answers) and the call it comes in
+// (GetLibraryInformation, ComputerMove, OpponentMove, or load: while the
+// library is loaded). Otherwise it plays like the script player: the first
+// legal square of the game it follows, MISMATCH logged when the host's
+// board is not the position it was told of. InitBoard logs its process id;
+// every OpponentMove also starts a watcher thread that logs "SAW row column"
+// once the board pointer shows that move, with no call of the host's.
+
+#include "host/tests/plugins/TestPlugin.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#if defined(_WIN32)
+#include <process.h>
+#include <windows.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::uint8_t Own = 2;
+const std::uint8_t* Host = nullptr;
+TestBoard Tracked;
+
+// The fault asked for in call, or empty.
+std::string FaultIn(const char* call) {
+    const char* fault = std::getenv("FLIPFIELD_TEST_FAULT");
+    if (!fault)
+        return {};
+    const std::string text = fault;
+    const auto space = text.find(' ');
+    if (space == std::string::npos || text.substr(space + 1) != call)
+        return {};
+    return text.substr(0, space);
+}
+
+void FailIfAsked(const char* call) {
+    const std::string kind = FaultIn(call);
+    if (kind.empty())
+        return;
+    LogCall("%s %s", kind.c_str(), call);
+    if (kind == "crash") {
+#if defined(_WIN32)
+        RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
+#else
+        std::raise(SIGSEGV);
+#endif
+    } else if (kind == "exit") {
+        std::_Exit(3);
+    } else if (kind == "throw") {
+        throw std::runtime_error("test player failed");
+    } else if (kind == "hang") {
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+}
+
+void CheckHost() {
+    if (!Host || std::memcmp(Host, Tracked.Cells, 64) != 0)
+        LogCall("MISMATCH");
+}
+
+struct TLoadFault {
+    TLoadFault() { FailIfAsked("load"); }
+} LoadFault;
+
+}  // namespace
+
+extern "C" {
+
+void GetLibraryInformation(int32_t* level, const char** author, const char** date, const char** version,
+                           int32_t* build) {
+    FailIfAsked("GetLibraryInformation");
+    *level = 2;
+    *author = "Faulty";
+    *date = "02/02/2026";
+    *version = "0.2";
+    *build = 2;
+}
+
+void InitBoard(uint8_t colour, const uint8_t* board) {
+    Own = colour;
+    Host = board;
+    LogCall("InitBoard %d pid %ld", colour, long(getpid()));
+}
+
+void StartGame(uint8_t) { std::memcpy(Tracked.Cells, Host, 64); }
+
+void ComputerMove(int32_t* row, int32_t* column) {
+    CheckHost();
+    FailIfAsked("ComputerMove");
+    int r, c;
+    if (Tracked.FirstLegal(Own, r, c))
+        Tracked.Play(r, c, Own);
+    // A careless plug-in writes to the board it was lent; the host undoes it.
+    if (FaultIn("ComputerMove") == "scribble")
+        std::memset(const_cast<std::uint8_t*>(Host), 0, 64);
+    *row = r;
+    *column = c;
+    LogCall("ComputerMove %d %d", r, c);
+}
+
+void OpponentMove(int32_t row, int32_t column) {
+    CheckHost();  // told before the host's board changes, and not scribbled on
+    FailIfAsked("OpponentMove");
+    const std::uint8_t mover = Own == 1 ? 0 : 1;
+    Tracked.Play(row, column, mover);
+    LogCall("OpponentMove %d %d", row, column);
+    // Looks at the board from a thread of its own until the host has put
+    // the move there; bounded, so that a broken host ends the thread.
+    std::thread([row, column, mover] {
+        for (int i = 0; i < 20000; ++i) {
+            if (__atomic_load_n(&Host[row * 8 + column], __ATOMIC_RELAXED) == mover) {
+                LogCall("SAW %d %d", row, column);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }).detach();
+}
+
+void EndGame(void) { LogCall("EndGame"); }
+}

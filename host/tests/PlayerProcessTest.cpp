@@ -51,8 +51,9 @@ TEST_F(PlayerProcess, ALibraryThatFailsWhileItDescribesItselfIsReported) {
         setenv("FLIPFIELD_TEST_FAULT", c.Fault, 1);
         TLibraryInformation kept{3, "kept", "kept", "kept", 3};
         std::string reason;
-        // A short limit: the hanging cases wait for it.
-        EXPECT_EQ(QueryLibraryInformation(FAULTY_PATH, kept, &reason, 500), c.Answer);
+        // The hanging cases wait for the limit; it leaves a crash room to be
+        // seen under Wine on a loaded machine, where a start takes seconds.
+        EXPECT_EQ(QueryLibraryInformation(FAULTY_PATH, kept, &reason, 3000), c.Answer);
         EXPECT_EQ(reason, "Библиотека " + Faulty + c.Reason);
         EXPECT_EQ(kept.Author, "kept");
     }

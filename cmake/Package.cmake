@@ -19,12 +19,18 @@ set(FLIPFIELD_REPOSITORY_URL "https://github.com/flipfield/flipfield" CACHE STRI
 set(FLIPFIELD_SCREENSHOT_URL "https://raw.githubusercontent.com/flipfield/flipfield/main/doc/screenshot.png"
     CACHE STRING "doc/screenshot.png as the repository serves it, for the AppStream metainfo")
 set(FLIPFIELD_APPSTREAM_ID io.github.flipfield.flipfield)
-if(NOT DEFINED FLIPFIELD_AUTHOR_EMAIL)  # the window's, when it is built
-  set(FLIPFIELD_AUTHOR_EMAIL "author@flipfield.example")
-  set(FLIPFIELD_WEB_SITE "https://flipfield.example/")
-endif()
 
 if(FLIPFIELD_INSTALL_LAYOUT STREQUAL "system")
+  # The game's addresses are the window's (ui/CMakeLists.txt), none until
+  # the project publishes some. Debian's control file and changelog need a
+  # maintainer's address and the copyright file and metainfo name a home
+  # page: reserved example ones (RFC 2606) stand in there until then.
+  if(NOT FLIPFIELD_AUTHOR_EMAIL)
+    set(FLIPFIELD_AUTHOR_EMAIL "author@flipfield.example")
+  endif()
+  if(NOT FLIPFIELD_WEB_SITE)
+    set(FLIPFIELD_WEB_SITE "https://flipfield.example/")
+  endif()
   set(package_files ${PROJECT_BINARY_DIR}/package)
   foreach(file copyright changelog flipfield.6 flipfield-match.6 flipfield.metainfo.xml)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/package/${file} ${package_files}/${file} @ONLY)
@@ -46,8 +52,12 @@ endif()
 
 set(CPACK_PACKAGE_NAME flipfield)
 set(CPACK_PACKAGE_VENDOR "Flipfield developers")
-set(CPACK_PACKAGE_CONTACT "Flipfield developers <${FLIPFIELD_AUTHOR_EMAIL}>")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${FLIPFIELD_WEB_SITE}")
+if(FLIPFIELD_AUTHOR_EMAIL)
+  set(CPACK_PACKAGE_CONTACT "Flipfield developers <${FLIPFIELD_AUTHOR_EMAIL}>")
+endif()
+if(FLIPFIELD_WEB_SITE)
+  set(CPACK_PACKAGE_HOMEPAGE_URL "${FLIPFIELD_WEB_SITE}")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Reversi (Othello) against a person or the computer")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_VERBATIM_VARIABLES ON)

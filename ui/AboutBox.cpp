@@ -29,7 +29,7 @@ QString TAB::FourPartVersion(const QString& version) {
     return parts.join('.');
 }
 
-TAB::TAB(QWidget* parent, TMessenger&, const TAssets& assets)
+TAB::TAB(QWidget* parent, TMessenger&, const TAssets& assets, const QString& email, const QString& webSite)
     : TFormDialog(parent), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); }), Refresh(this) {
     setWindowTitle(Text("О программе"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -67,10 +67,12 @@ TAB::TAB(QWidget* parent, TMessenger&, const TAssets& assets)
     auto* author = new QLabel(Text("Mirkoval"), panel);
     author->setObjectName("L1");
     author->setAlignment(Qt::AlignCenter);
-    QLabel* mail = MakeLink(Text(FLIPFIELD_AUTHOR_EMAIL), QUrl(Text("mailto:" FLIPFIELD_AUTHOR_EMAIL)), "L2",
-                            "Нажмите на эту ссылку, чтобы отправить мне письмо");
-    QLabel* web = MakeLink(Text(FLIPFIELD_WEB_SITE), QUrl(Text(FLIPFIELD_WEB_SITE)), "L3",
-                           "Нажмите на эту ссылку, чтобы перейти на веб-сайт программы");
+    QLabel* mail = email.isEmpty() ? nullptr
+                                   : MakeLink(email, QUrl(Text("mailto:") + email), "L2",
+                                              "Нажмите на эту ссылку, чтобы отправить мне письмо");
+    QLabel* web = webSite.isEmpty() ? nullptr
+                                    : MakeLink(webSite, QUrl(webSite), "L3",
+                                               "Нажмите на эту ссылку, чтобы перейти на веб-сайт программы");
     L4 = new QLabel(panel);
     L4->setObjectName("L4");
     L5 = new QLabel(panel);
@@ -83,6 +85,8 @@ TAB::TAB(QWidget* parent, TMessenger&, const TAssets& assets)
         {"Автор:", author}, {"E-mail:", mail}, {"WWW:", web}, {"Всего памяти:", L4}, {"Памяти свободно:", L5}};
     int row = 0;
     for (const auto& [caption, value] : rows) {
+        if (!value)
+            continue;  // no address, no row
         facts->addWidget(new QLabel(Text(caption), panel), row, 0);
         facts->addWidget(value, row++, 1);
     }

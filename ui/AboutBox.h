@@ -1,6 +1,6 @@
 #pragma once
 // "О программе": what the program is, its version and build date, the
-// author's addresses as links, and the machine's total and free physical
+// author's addresses as links (when there are some), and the machine's total and free physical
 // memory, the free figure refreshed every second while the box is open.
 //
 // Controls carry their names as object names ("Version", "L2", "L4", "L5").
@@ -24,8 +24,11 @@ class TAB : public TFormDialog {
 
 public:
     // messenger is taken for the common dialog signature; the box shows no
-    // message of its own.
-    TAB(QWidget* parent, TMessenger& messenger, const TAssets& assets);
+    // message of its own. The author's addresses are the build's
+    // (ui/CMakeLists.txt); a row whose address is empty is left out.
+    TAB(QWidget* parent, TMessenger& messenger, const TAssets& assets,
+        const QString& email = QString::fromUtf8(FLIPFIELD_AUTHOR_EMAIL),
+        const QString& webSite = QString::fromUtf8(FLIPFIELD_WEB_SITE));
 
     // Where the figures come from (the system by default); tests give their own.
     std::function<bool(TPhysicalMemory&)> ReadMemory = QueryPhysicalMemory;

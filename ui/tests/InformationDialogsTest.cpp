@@ -127,7 +127,8 @@ TEST_F(AboutBox, MemoryLinesShowTheRealFiguresInTheUsersLocale) {
 }
 
 TEST_F(AboutBox, LinksLightUpOneAtATimeAndOpenTheirTargets) {
-    TAB box(nullptr, Messenger, Assets);
+    const QString email = "author@example.org", webSite = "https://example.org/reversi/";
+    TAB box(nullptr, Messenger, Assets, email, webSite);
     std::vector<QUrl> opened;
     box.OpenUrl = [&opened](const QUrl& url) { opened.push_back(url); };
     QLabel* mail = Child<QLabel>(box, "L2");
@@ -153,10 +154,38 @@ TEST_F(AboutBox, LinksLightUpOneAtATimeAndOpenTheirTargets) {
         QApplication::sendEvent(link, &release);
     }
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], QUrl(QString("mailto:") + FLIPFIELD_AUTHOR_EMAIL));
-    EXPECT_EQ(mail->text().toStdString(), FLIPFIELD_AUTHOR_EMAIL);
-    EXPECT_EQ(opened[1], QUrl(FLIPFIELD_WEB_SITE));
-    EXPECT_EQ(web->text().toStdString(), FLIPFIELD_WEB_SITE);
+    EXPECT_EQ(opened[0], QUrl("mailto:" + email));
+    EXPECT_EQ(mail->text(), email);
+    EXPECT_EQ(opened[1], QUrl(webSite));
+    EXPECT_EQ(web->text(), webSite);
+}
+
+// Until the project has an address, the box shows none rather than a
+// made-up one: without its address a row is left out, the others stay.
+TEST_F(AboutBox, RowsWithoutAnAddressAreLeftOut) {
+    const auto captions = [](const TAB& box) {
+        QStringList texts;
+        for (const QLabel* label : box.findChildren<QLabel*>())
+            if (label->text().endsWith(':'))
+                texts << label->text();
+        return texts.join(' ').toStdString();
+    };
+    const struct {
+        const char* Email;
+        const char* WebSite;
+        const char* Captions;
+    } cases[] = {
+        {"", "", "Автор: Всего памяти: Памяти свободно:"},
+        {"", "https://example.org/", "Автор: WWW: Всего памяти: Памяти свободно:"},
+        {"author@example.org", "", "Автор: E-mail: Всего памяти: Памяти свободно:"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Captions);
+        TAB box(nullptr, Messenger, Assets, test.Email, test.WebSite);
+        EXPECT_EQ(captions(box), test.Captions);
+        EXPECT_EQ(box.findChild<QLabel*>("L2") != nullptr, *test.Email != 0);
+        EXPECT_EQ(box.findChild<QLabel*>("L3") != nullptr, *test.WebSite != 0);
+    }
 }
 
 TEST_F(AboutBox, VersionIsFourNumbersWithTheBuildDate) {

@@ -67,8 +67,9 @@ public:
     // The parent's end of the channel is closed: the child reads its end.
     void CloseChannel();
 
-    // From any thread: the child and whatever it started are ended at once;
-    // a Receive waiting for it fails. Nothing once it has been collected.
+    // From any thread: the child and whatever it started are ended at once
+    // (one still starting, as it starts); a Receive waiting for it fails.
+    // Nothing once it has been collected.
     void Kill();
     bool WasKilled() const;
     // Waits up to milliseconds (-1: for good) for the child to end, ends

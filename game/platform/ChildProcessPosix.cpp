@@ -171,6 +171,11 @@ bool TChildProcess::Start(const std::string& program, std::intptr_t handed, cons
     {
         const std::lock_guard lock(Lock);  // Kill may come from another thread
         Pid = pid;
+        if (Killed) {
+            // Ended before it had started (a deadline that came first).
+            kill(-Pid, SIGKILL);
+            kill(Pid, SIGKILL);
+        }
     }
     Channel = pair[0];
     Watch = WatchProcess(pid);
@@ -226,10 +231,13 @@ void TChildProcess::CloseChannel() {
 void TChildProcess::Kill() {
     const std::lock_guard lock(Lock);
     // Never a process id that has been collected: it may be another's now.
-    // Until then the child's id names its group too, guard included.
-    if (Pid <= 0 || Collected)
+    // Until then the child's id names its group too, guard included. A child
+    // not started yet is ended as it starts.
+    if (Collected)
         return;
     Killed = true;
+    if (Pid <= 0)
+        return;
     kill(-Pid, SIGKILL);
     kill(Pid, SIGKILL);
 }

@@ -180,12 +180,18 @@ bool TChildProcess::Start(const std::string& program, std::intptr_t handed, cons
         Close(Job);
         Close(JobPort);
     }
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
     {
         const std::lock_guard lock(Lock);  // Kill may come from another thread
         Process = process.hProcess;
+        if (Killed) {
+            // Ended before it had started (a deadline that came first).
+            if (Job)
+                TerminateJobObject(Job, 1);
+            TerminateProcess(Process, 1);
+        }
     }
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
     Writing = parentWrites;
     Reading = parentReads;
     Output.Forward(setup.OutputLabel);
@@ -217,9 +223,12 @@ void TChildProcess::CloseChannel() {
 
 void TChildProcess::Kill() {
     const std::lock_guard lock(Lock);
-    if (!Process || Collected)
+    // A child not started yet is ended as it starts.
+    if (Collected)
         return;
     Killed = true;
+    if (!Process)
+        return;
     if (Job)
         TerminateJobObject(Job, 1);
     TerminateProcess(Process, 1);

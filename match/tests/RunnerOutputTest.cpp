@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -105,7 +106,8 @@ TEST(RunnerOutput, ALibrarysPrintingGoesToStandardErrorUnderItsNameAndCapped) {
     EXPECT_NE(results.find("\"games\":2"), std::string::npos) << results.substr(0, 2000);
     EXPECT_EQ(results.find("Chatty move"), std::string::npos);
 
-    const std::string errors = Contents(err);
+    std::string errors = Contents(err);
+    std::erase(errors, '\r');  // Windows' text mode ends the lines with CR LF
     const std::string label = "[Chatty" + std::string(SharedLibrarySuffix) + "] ";
     for (const std::string& line : {label + "Chatty move 1 on stdout\n", label + "Chatty move 1 on stderr\n",
                                     label + "(more than 1 MiB of output: the rest is dropped)\n"})

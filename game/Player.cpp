@@ -26,7 +26,7 @@ TComp::TComp(CellValue colour, const std::string& libraryPath, Board* board, std
     : TPlayer(false, colour, board, libraryPath), LibraryPath(libraryPath), Waiter(waiter ? *waiter : Blocking) {
     Thread.Run(
         [this, colour, sideToMove] {
-            Loaded = Process.Load(LibraryPath) == TLoadOutcome::Loaded;
+            Loaded = Process.Load(LibraryPath, true) == TLoadOutcome::Loaded;
             if (!Loaded)
                 return;
             Exports = Process.Exports();

@@ -1,7 +1,9 @@
 #include "host/PlayerProcess.h"
 
+#include "host/PlayerLimits.h"
 #include "platform/ProgramFolder.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +32,8 @@ std::string LibraryFailureMessage(const std::string& libraryPath, const TCallFai
                                : std::string(" при вызове ") + LibraryCallName(failure.Call);
     if (failure.Kind == TCallFailure::TKind::Ended)
         return library + " не ответила" + at + " и была остановлена";
+    if (failure.MemoryLimitMiB != 0)
+        return library + " превысила предел памяти (" + std::to_string(failure.MemoryLimitMiB) + " МБ)" + at;
     std::string how;
     if (failure.Kind == TCallFailure::TKind::Threw) {
         how = "исключение";
@@ -71,10 +75,24 @@ void TPlayerProcess::Fail(TLibraryCall call) {
         Child.Wait(-1, Failed.End);
         Failed.End = {};
     }
+    if (Failed.Kind == TCallFailure::TKind::Died)
+        NoteMemoryLimit();
 }
 
-TLoadOutcome TPlayerProcess::Load(const std::string& path) {
-    if (!Memory.Create(sizeof(TPlayerShared)) || !Child.Start(Folder + PlayerProgramName, Memory.Handle())) {
+void TPlayerProcess::NoteMemoryLimit() {
+    // Written by the process before it could crash or throw on the failed
+    // allocation; Windows' job tells of a C allocation too.
+    if (std::atomic_ref<std::uint32_t>(Shared().MemoryLimitMet).load() != 0 || Failed.End.OverMemoryLimit)
+        Failed.MemoryLimitMiB = PlayerMemoryLimitMiB();
+}
+
+TLoadOutcome TPlayerProcess::Load(const std::string& path, bool forPlay) {
+    // What the library prints goes to the program's standard error under
+    // its file name; the memory limit is the job's on Windows (a POSIX
+    // process sets its own).
+    TChildSetup setup{"[", PlayerMemoryLimitMiB() << 20};
+    setup.OutputLabel.append(path, FolderOf(path).size()).append("] ");
+    if (!Memory.Create(sizeof(TPlayerShared)) || !Child.Start(Folder + PlayerProgramName, Memory.Handle(), setup)) {
         Failed.Kind = TCallFailure::TKind::NoProcess;
         Failed.Call = TLibraryCall::Load;
         return TLoadOutcome::Failed;
@@ -83,7 +101,7 @@ TLoadOutcome TPlayerProcess::Load(const std::string& path) {
         return TLoadOutcome::NotLoadable;
     std::memcpy(Shared().Path, path.c_str(), path.size() + 1);
     TPlayerReply reply{};
-    if (!Call(TLibraryCall::Load, 0, 0, reply))
+    if (!Call(TLibraryCall::Load, forPlay ? 1 : 0, 0, reply))
         return TLoadOutcome::Failed;
     if (reply.Outcome == TCallOutcome::NotLoadable)
         return TLoadOutcome::NotLoadable;
@@ -102,7 +120,8 @@ bool TPlayerProcess::Call(TLibraryCall call, std::int32_t a, std::int32_t b, TPl
         return false;
     }
     if (reply.Outcome == TCallOutcome::Threw) {
-        Failed = {TCallFailure::TKind::Threw, call, {}};
+        Failed = {TCallFailure::TKind::Threw, call, {}, 0};
+        NoteMemoryLimit();  // std::bad_alloc, most likely
         return false;
     }
     return true;
@@ -113,15 +132,19 @@ void TPlayerProcess::End() { Child.Kill(); }
 void TPlayerProcess::Finish(int milliseconds) {
     Child.CloseChannel();
     TChildEnd end;
-    if (Child.IsStarted() && !Child.Wait(milliseconds, end)) {
+    if (Child.IsStarted() && !Child.Wait(PlayerDebugging() ? -1 : milliseconds, end)) {
         Child.Kill();
         Child.Wait(-1, end);
     }
 }
 
 TCallDeadline::TCallDeadline(TPlayerProcess& process, int milliseconds)
-    : Watch([this, &process, milliseconds] {
+    : Watch([this, &process, milliseconds, debugging = PlayerDebugging()] {
           std::unique_lock lock(Lock);
+          if (debugging) {
+              Disarmed.wait(lock, [this] { return Over; });
+              return;
+          }
           if (!Disarmed.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return Over; })) {
               Fired = true;
               process.End();

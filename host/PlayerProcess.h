@@ -27,10 +27,14 @@ struct TCallFailure {
     TKind Kind = TKind::None;
     TLibraryCall Call = TLibraryCall::Load;
     TChildEnd End;
+    // Not 0: the process had met its memory limit, this many MiB, when it
+    // died or threw (an allocation had failed there).
+    std::uint64_t MemoryLimitMiB = 0;
 };
 
-// "Библиотека Alg.so аварийно завершилась при вызове ComputerMove (сигнал 11)"
-// and the like; libraryPath is shown by its file name.
+// "Библиотека Alg.so аварийно завершилась при вызове ComputerMove (сигнал 11)",
+// "Библиотека Alg.so превысила предел памяти (8192 МБ) при вызове
+// ComputerMove" and the like; libraryPath is shown by its file name.
 std::string LibraryFailureMessage(const std::string& libraryPath, const TCallFailure& failure);
 
 enum class TLoadOutcome { Loaded, NotLoadable, Failed };
@@ -44,7 +48,9 @@ public:
     TPlayerProcess& operator=(const TPlayerProcess&) = delete;
 
     // Starts the process and loads path in it. Failed: see Failure().
-    TLoadOutcome Load(const std::string& path);
+    // forPlay: the library is to play (not only to describe itself), so a
+    // process under FLIPFIELD_PLAYER_DEBUG waits for a debugger first.
+    TLoadOutcome Load(const std::string& path, bool forPlay = false);
     // The ExportBit set of the loaded library.
     std::uint32_t Exports() const { return Found; }
 
@@ -67,6 +73,7 @@ public:
 private:
     TPlayerShared& Shared() { return *static_cast<TPlayerShared*>(Memory.Address()); }
     void Fail(TLibraryCall call);
+    void NoteMemoryLimit();
 
     std::string Folder;
     TSharedMemory Memory;
@@ -76,7 +83,8 @@ private:
 };
 
 // Ends process unless it is disarmed (destroyed) within milliseconds: a
-// call that must not hang the host is made while one lives.
+// call that must not hang the host is made while one lives. Never fires
+// under FLIPFIELD_PLAYER_DEBUG, where a debugger may hold the process.
 class TCallDeadline {
 public:
     TCallDeadline(TPlayerProcess& process, int milliseconds);

@@ -8,7 +8,9 @@
 //   request        offset  size  field
 //                  0       4     Call       TLibraryCall
 //                  4       4     A          colour (InitBoard), side to move
-//                                           (StartGame), row (OpponentMove)
+//                                           (StartGame), row (OpponentMove),
+//                                           1 when the process is to play
+//                                           (Load: see PlayerDebugging)
 //                  8       4     B          column (OpponentMove)
 //                  12      4     Spare      0
 //
@@ -28,7 +30,9 @@
 //   1088    256   Author    the texts of GetLibraryInformation as the
 //   1344    256   Date      library wrote them (Windows-1251), each cut to
 //   1600    256   Version   255 bytes and zero-terminated
-//   1856    2240  (spare)
+//   1856    4     MemoryLimitMet  written 1 by the process once an
+//                           allocation failed: it met its memory limit
+//   1860    2236  (spare)
 //
 // The process serves one library from Load to the end of its channel, then
 // frees it and exits. A process that ends while a request waits for its
@@ -90,11 +94,12 @@ struct TPlayerShared {
     char Author[PlayerTextSize];
     char Date[PlayerTextSize];
     char Version[PlayerTextSize];
-    char Spare[2240];
+    std::uint32_t MemoryLimitMet;
+    char Spare[2236];
 };
 static_assert(sizeof(TPlayerShared) == 4096);
 static_assert(offsetof(TPlayerShared, Path) == 64 && offsetof(TPlayerShared, Author) == 1088 &&
-              offsetof(TPlayerShared, Version) == 1600);
+              offsetof(TPlayerShared, Version) == 1600 && offsetof(TPlayerShared, MemoryLimitMet) == 1856);
 
 // The name the messages give each call: "ComputerMove", ...; the load,
 // which is no call of the library's, is told as an event instead.

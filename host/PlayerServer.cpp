@@ -1,14 +1,26 @@
 #include "host/PlayerServer.h"
 
+#include "host/PlayerAllocations.h"
+#include "host/PlayerLimits.h"
 #include "host/PlayerProtocol.h"
 #include "host/platform/ChildProcess.h"
+#include "host/platform/Debugger.h"
 #include "host/platform/SharedMemory.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SharedLibrary.h"
 #include "plugin/FlipfieldPlugin.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
+#if defined(_WIN32)
+#include <process.h>
+#define getpid _getpid
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -30,12 +42,24 @@ std::uint32_t ExportsOf(const TSharedLibrary& library) {
     return found;
 }
 
+// FLIPFIELD_PLAYER_DEBUG: the author attaches a debugger, sets a breakpoint
+// and lets the process go on; the load and every call come after that.
+void WaitForDebugger(const char* path) {
+    AllowDebuggers();
+    std::fprintf(stderr, "process %ld waits for a debugger, then loads %s\n", long(getpid()), path);
+    std::fflush(stderr);
+    while (!DebuggerAttached())
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 // One request, answered on reply. Exceptions are caught here, on the thread
 // that called the library, before it can be freed.
 void Answer(const TPlayerRequest& request, TSharedLibrary& library, TPlayerShared& shared, TPlayerReply& reply) {
     reply = {request.Call, TCallOutcome::Done, 0, 0};
     if (request.Call == TLibraryCall::Load) {
         shared.Path[PlayerPathSize - 1] = '\0';
+        if (request.A == 1 && PlayerDebugWaitsFor(shared.Path + FolderOf(shared.Path).size()))
+            WaitForDebugger(shared.Path);
         library = TSharedLibrary(shared.Path);
         if (!library.IsLoaded())
             reply.Outcome = TCallOutcome::NotLoadable;
@@ -98,6 +122,8 @@ void Answer(const TPlayerRequest& request, TSharedLibrary& library, TPlayerShare
 }  // namespace
 
 int ServePlayer(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], GuardArgument) == 0)
+        return GuardProcessGroup(argv[2], argv[3]);
     if (argc != 4) {
         std::fputs("flipfield-player: runs a computer player for Flipfield; it is started by the game, "
                    "not by hand\n",
@@ -111,6 +137,9 @@ int ServePlayer(int argc, char** argv) {
     if (!channel.Open(argv[1]) || !memory.Attach(argv[2], sizeof(TPlayerShared)))
         return 4;
     auto& shared = *static_cast<TPlayerShared*>(memory.Address());
+    // Before anything of the library's runs.
+    LimitOwnMemory(PlayerMemoryLimitMiB() << 20);
+    WatchAllocations(&shared.MemoryLimitMet);
     TSharedLibrary library;
     TPlayerRequest request{};
     // Until the host closes its end (or goes): then the library is freed.

@@ -112,6 +112,11 @@ void THeadlessView::ShowLibraryFailure(const std::string& libraryPath, const TCa
     }
     case TChildEnd::TKind::Unknown: how = "unknown"; break;
     }
+    if (failure.MemoryLimitMiB != 0 && failure.Kind != TCallFailure::TKind::Ended) {
+        // Died or threw on an allocation past the player process's limit.
+        Fault(side, "crash", std::string(call) + ",memory-limit-" + std::to_string(failure.MemoryLimitMiB) + "MiB");
+        return;
+    }
     switch (failure.Kind) {
     case TCallFailure::TKind::Threw: Fault(side, "exception", call); break;
     case TCallFailure::TKind::Ended: Fault(side, "time-out", std::string(call) + ",stopped"); break;

@@ -5,10 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 namespace {
 
@@ -46,9 +50,12 @@ struct TChild {
 
 bool Start(const TGameSetup& setup, int moveTimeLimit, std::vector<TChild>& running) {
     int fds[2];
-    if (pipe(fds) != 0)
+    // Not inherited by the player processes the game starts, nor by what
+    // they start: the game's end is the end of its process alone.
+    if (pipe2(fds, O_CLOEXEC) != 0)
         return false;
     std::fflush(nullptr);  // nothing buffered is written twice
+    const pid_t runner = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
@@ -56,6 +63,15 @@ bool Start(const TGameSetup& setup, int moveTimeLimit, std::vector<TChild>& runn
         return false;
     }
     if (pid == 0) {
+#if defined(__linux__)
+        // The game, and with it its players, ends with the runner, also
+        // when the runner is killed.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != runner)
+            _exit(0);
+#else
+        (void)runner;
+#endif
         close(fds[0]);
         for (const TChild& other : running)
             close(other.Fd);

@@ -1,5 +1,6 @@
 // flipfield-match: games between two plug-in libraries, from the command line.
 
+#include "host/PlayerLimits.h"
 #include "match/Isolation.h"
 #include "match/Match.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         std::fputs(MatchHelp(GamesRunInChildProcesses()).c_str(), stdout);
         return 0;
     }
+    if (PlayerDebugging() && options.MoveTimeLimit > 0)
+        std::fputs("flipfield-match: FLIPFIELD_PLAYER_DEBUG is set: --move-time-limit is not applied\n", stderr);
     std::vector<TGameRecord> records;
     TMatchResults results;
     TProgress progress(stderr, IsTerminal(stderr));

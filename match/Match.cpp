@@ -1,6 +1,7 @@
 #include "match/Match.h"
 
 #include "host/LibraryInformation.h"
+#include "host/PlayerLimits.h"
 #include "host/PlayerProcess.h"
 #include "match/Isolation.h"
 #include "match/Openings.h"
@@ -107,7 +108,9 @@ bool RunMatch(const TMatchOptions& options, TProgress* progress, std::vector<TGa
     records.clear();
     if (progress)
         progress->Start(games);
-    RunGames(setups, options.Concurrency, options.MoveTimeLimit, [&](TGameRecord record) {
+    // A debugger's pause is no late answer.
+    const int moveTimeLimit = PlayerDebugging() ? 0 : options.MoveTimeLimit;
+    RunGames(setups, options.Concurrency, moveTimeLimit, [&](TGameRecord record) {
         records.push_back(std::move(record));
         if (progress)
             progress->GameDone(records.back(), Summarise(records, names));

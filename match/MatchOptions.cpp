@@ -110,7 +110,13 @@ Options:
 Every answer is checked. An illegal square, a square off the board, no move
 while one exists, an exception, a crash and a call past the time limit each
 lose the game for that library; the table counts them by kind and names the
-game and the move.
+game and the move. Whatever a library prints goes to standard error, each
+line after its file name in brackets, never into the results.
+
+FLIPFIELD_PLAYER_DEBUG=1 in the environment (or =A.so, a library's file
+name, for that library alone) makes the process of each library that
+plays wait for a debugger before it loads the library (it prints its
+process id); --move-time-limit is not applied then.
 
 Transcripts are the usual Othello notation, "f5d6c3...": columns a-h, rows
 1-8, the standard game's first mover first. Flipfield's White ("Игрок 1")

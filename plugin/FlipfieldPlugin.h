@@ -73,6 +73,14 @@
  * short, by ending the process. A crash, an exit or an exception stops the
  * game with the position kept and a message naming the library and call.
  *
+ * Processes the library starts end with its process. The process may use
+ * up to 8192 MiB (FLIPFIELD_PLAYER_MEMORY_MB names another limit); past it
+ * allocations fail, and a failure that follows is reported as the limit
+ * met. What the library prints to standard output or error goes to the
+ * program's standard error, each line after the library's file name.
+ * FLIPFIELD_PLAYER_DEBUG=1 makes a process that is to play wait for a
+ * debugger before it loads the library (see the guide, readme.txt 3.9).
+ *
  * Analysis (optional). A library that also exports AnalysePosition can
  * score every legal move of any position for the window's analysis (the
  * scores on the board, the best move, the review of a game). A library

@@ -6,6 +6,8 @@
 
 #include "game/CallInterruption.h"
 #include "game/tests/GameFixture.h"
+#include "host/platform/Sanitizers.h"
+#include "host/tests/ProcessWatch.h"
 #include "platform/ProgramFolder.h"
 #include "storage/StatisticsFile.h"
 
@@ -39,8 +41,18 @@ protected:
         }
     }
     void TearDown() override {
-        unsetenv("FLIPFIELD_TEST_FAULT");
+        for (const char* name : {"FLIPFIELD_TEST_FAULT", "FLIPFIELD_TEST_SPAWN", "FLIPFIELD_PLAYER_MEMORY_MB"})
+            unsetenv(name);
         GameFixture::TearDown();
+    }
+
+    // The process ids the plug-ins logged after "<prefix> ".
+    std::vector<long> LoggedIds(const std::string& prefix) const {
+        std::vector<long> ids;
+        for (const std::string& line : Log())
+            if (line.rfind(prefix + " ", 0) == 0)
+                ids.push_back(std::stol(line.substr(prefix.size() + 1)));
+        return ids;
     }
 
     // Waits until the plug-ins' log holds a line that starts with prefix;
@@ -220,6 +232,73 @@ TEST_F(PlayerProcesses, TheBoardPointerShowsTheHostsPositionBetweenAndDuringCall
     for (const std::string& line : Log())
         EXPECT_EQ(line.find("MISMATCH"), std::string::npos) << line;
     EXPECT_GE(Game->HistoryIndex(), 3);
+}
+
+// A library that starts a process of its own (a worker, an engine it
+// drives) and then fails: the failure is seen at once, not when that
+// process lets go of the channel, and the process goes with the player
+// whether the player crashes, exits, or is discarded after a good game.
+TEST_F(PlayerProcesses, WhatALibraryStartedEndsWithItsPlayerProcess) {
+    const struct Case {
+        const char* Fault;
+        std::string Message;  // empty: the game goes on, and a new game discards the player
+    } cases[] = {
+#if defined(_WIN32)
+        {"crash ComputerMove", " аварийно завершилась при вызове ComputerMove (исключение 0xC0000005)"},
+#else
+        {"crash ComputerMove", " аварийно завершилась при вызове ComputerMove (сигнал 11)"},
+#endif
+        {"exit ComputerMove", " аварийно завершилась при вызове ComputerMove (код завершения 3)"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        ClearLog();
+        setenv("FLIPFIELD_TEST_SPAWN", "1", 1);
+        setenv("FLIPFIELD_TEST_FAULT", c.Fault, 1);
+        Start(Person, Computer(FAULTY_PATH));
+        const std::vector<long> helpers = LoggedIds("Faulty helper");
+        ASSERT_EQ(helpers.size(), 1u);
+        View.Messages.clear();
+        const auto clicked = std::chrono::steady_clock::now();
+        Click(5, 3);
+        // The helper lingers for two minutes: a host that waited for the
+        // channel's end would take that long.
+        EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::seconds(60));
+        unsetenv("FLIPFIELD_TEST_SPAWN");
+        unsetenv("FLIPFIELD_TEST_FAULT");
+        if (c.Message.empty()) {
+            EXPECT_TRUE(View.Messages.empty());
+            EXPECT_EQ(Game->HistoryIndex(), 2);
+            Game->N4Click();  // the player is discarded, its process ended
+        } else {
+            EXPECT_EQ(View.MessageTexts(), Lines{"Библиотека " + Faulty + c.Message});
+            ExpectStoppedAt(AfterWhite(), 1);
+        }
+        EXPECT_TRUE(WaitUntilEnded(helpers[0])) << "helper " << helpers[0];
+    }
+}
+
+TEST_F(PlayerProcesses, ALibraryPastItsMemoryLimitIsNamedWithTheLimit) {
+#if FLIPFIELD_SANITIZED
+    GTEST_SKIP() << "no memory limit in a sanitizer's build";
+#endif
+#if defined(_WIN32)
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        GTEST_SKIP() << "Wine does not hold a job's memory limit";
+#endif
+    setenv("FLIPFIELD_PLAYER_MEMORY_MB", "256", 1);
+    // C++ (std::bad_alloc leaves the call) and C (a crash on the null pointer).
+    for (const char* fault : {"hog ComputerMove", "hogc ComputerMove"}) {
+        SCOPED_TRACE(fault);
+        setenv("FLIPFIELD_TEST_FAULT", fault, 1);
+        Start(Person, Computer(FAULTY_PATH));
+        View.Messages.clear();
+        Click(5, 3);
+        EXPECT_EQ(View.MessageTexts(),
+                  Lines{"Библиотека " + Faulty + " превысила предел памяти (256 МБ) при вызове ComputerMove"});
+        ExpectStoppedAt(AfterWhite(), 1);
+    }
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 
 #include "host/platform/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <vector>
 #if defined(__linux__)
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #endif
 
 extern char** environ;
@@ -39,17 +42,23 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+// One recv of at most size bytes; false at the end of the channel.
+bool ReadSome(int fd, char*& bytes, std::size_t& size) {
+    const ssize_t got = recv(fd, bytes, size, 0);
+    if (got < 0 && errno == EINTR)
+        return true;
+    if (got <= 0)
+        return false;
+    bytes += got;
+    size -= std::size_t(got);
+    return true;
+}
+
 bool ReadAll(int fd, void* data, std::size_t size) {
     char* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t got = recv(fd, bytes, size, 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
+    while (size > 0)
+        if (!ReadSome(fd, bytes, size))
             return false;
-        bytes += got;
-        size -= std::size_t(got);
-    }
     return true;
 }
 
@@ -61,6 +70,62 @@ TChildEnd EndOf(int status) {
     return {};
 }
 
+// A file descriptor that becomes readable when process pid ends, or -1
+// where the kernel has none (before Linux 5.3, or another system).
+int WatchProcess(pid_t pid) {
+#if defined(__linux__) && defined(SYS_pidfd_open)
+    const long fd = syscall(SYS_pidfd_open, pid, 0);
+    if (fd >= 0) {
+        fcntl(int(fd), F_SETFD, FD_CLOEXEC);
+        return int(fd);
+    }
+#else
+    (void)pid;
+#endif
+    return -1;
+}
+
+// True once pid has ended (it stays uncollected).
+bool HasEnded(pid_t pid) {
+    siginfo_t info{};
+    while (waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0)
+        if (errno != EINTR)
+            return true;  // nothing to wait for: gone
+    return info.si_pid == pid;
+}
+
+struct TSpawn {
+    posix_spawn_file_actions_t Actions;
+    posix_spawnattr_t Attributes;
+    TSpawn(pid_t group) {
+        posix_spawn_file_actions_init(&Actions);
+        posix_spawnattr_init(&Attributes);
+        // Whatever the spawning thread blocks or ignores, the child starts
+        // clean; in the process group named (0: a new one it leads).
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigfillset(&all);
+        posix_spawnattr_setsigmask(&Attributes, &none);
+        posix_spawnattr_setsigdefault(&Attributes, &all);
+        posix_spawnattr_setpgroup(&Attributes, group);
+        posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+        // No terminal input for a library; none of the parent's.
+        posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
+    }
+    ~TSpawn() {
+        posix_spawnattr_destroy(&Attributes);
+        posix_spawn_file_actions_destroy(&Actions);
+    }
+    pid_t Run(const std::string& program, std::vector<std::string> arguments) {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        return posix_spawn(&pid, program.c_str(), &Actions, &Attributes, argv.data(), environ) == 0 ? pid : -1;
+    }
+};
+
 }  // namespace
 
 TChildProcess::~TChildProcess() {
@@ -70,64 +135,92 @@ TChildProcess::~TChildProcess() {
         TChildEnd ignored;
         Wait(-1, ignored);
     }
+    if (Watch >= 0)
+        close(Watch);
 }
 
 bool TChildProcess::IsStarted() const { return Pid > 0; }
 
-bool TChildProcess::Start(const std::string& program, std::intptr_t handed) {
+bool TChildProcess::Start(const std::string& program, std::intptr_t handed, const TChildSetup& setup) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
         return false;
     // Copies above the numbers the child gets, so that no dup2 below lands
-    // on its own source; all are closed on exec but for the two targets.
+    // on its own source; all are closed on exec but for the targets.
     const int channelCopy = fcntl(pair[1], F_DUPFD_CLOEXEC, 10);
     const int handedCopy = fcntl(int(handed), F_DUPFD_CLOEXEC, 10);
+    const int outputCopy = Output.Open() ? fcntl(int(Output.ChildEnd()), F_DUPFD_CLOEXEC, 10) : -1;
     close(pair[1]);
-    bool started = false;
-    if (channelCopy >= 0 && handedCopy >= 0) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, channelCopy, ChildChannelFd);
-        posix_spawn_file_actions_adddup2(&actions, handedCopy, ChildHandedFd);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        // Whatever the spawning thread blocks or ignores, the child starts clean.
-        sigset_t none, all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-        std::vector<std::string> arguments{program, std::to_string(ChildChannelFd), std::to_string(ChildHandedFd),
-                                           std::to_string(getpid())};
-        std::vector<char*> argv;
-        for (std::string& argument : arguments)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        started = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ) == 0;
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-        if (started) {
-            const std::lock_guard lock(Lock);  // Kill may come from another thread
-            Pid = pid;
-        }
+    pid_t pid = -1;
+    if (channelCopy >= 0 && handedCopy >= 0 && outputCopy >= 0) {
+        TSpawn spawn(0);
+        posix_spawn_file_actions_adddup2(&spawn.Actions, channelCopy, ChildChannelFd);
+        posix_spawn_file_actions_adddup2(&spawn.Actions, handedCopy, ChildHandedFd);
+        posix_spawn_file_actions_adddup2(&spawn.Actions, outputCopy, 1);
+        posix_spawn_file_actions_adddup2(&spawn.Actions, outputCopy, 2);
+        pid = spawn.Run(program, {program, std::to_string(ChildChannelFd), std::to_string(ChildHandedFd),
+                                  std::to_string(getpid())});
     }
-    if (channelCopy >= 0)
-        close(channelCopy);
-    if (handedCopy >= 0)
-        close(handedCopy);
-    if (!started) {
+    for (const int copy : {channelCopy, handedCopy, outputCopy})
+        if (copy >= 0)
+            close(copy);
+    if (pid <= 0) {
         close(pair[0]);
         return false;
     }
+    {
+        const std::lock_guard lock(Lock);  // Kill may come from another thread
+        Pid = pid;
+        if (Killed) {
+            // Ended before it had started (a deadline that came first).
+            kill(-Pid, SIGKILL);
+            kill(Pid, SIGKILL);
+        }
+    }
     Channel = pair[0];
+    Watch = WatchProcess(pid);
+#if defined(__linux__)
+    // The guard joins the child's group; it needs nothing of the child's.
+    TSpawn guard(pid);
+    posix_spawn_file_actions_addopen(&guard.Actions, 1, "/dev/null", O_WRONLY, 0);
+    const pid_t guardPid = guard.Run(program, {program, GuardArgument, std::to_string(pid), std::to_string(getpid())});
+    const std::lock_guard lock(Lock);
+    Guard = guardPid;
+#endif
+    Output.Forward(setup.OutputLabel);
     return true;
 }
 
 bool TChildProcess::Send(const void* data, std::size_t size) { return Channel >= 0 && WriteAll(Channel, data, size); }
 
-bool TChildProcess::Receive(void* data, std::size_t size) { return Channel >= 0 && ReadAll(Channel, data, size); }
+bool TChildProcess::Receive(void* data, std::size_t size) {
+    if (Channel < 0)
+        return false;
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        // The channel and the child at once: the channel's end may never
+        // come while a process the child started holds it. Without a pidfd
+        // the child is looked at ten times a second.
+        pollfd watched[2] = {{Channel, POLLIN, 0}, {Watch, POLLIN, 0}};
+        const int ready = poll(watched, Watch >= 0 ? 2 : 1, Watch >= 0 ? -1 : 100);
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready > 0 && watched[0].revents) {
+            if (!ReadSome(Channel, bytes, size))
+                return false;
+            continue;
+        }
+        const bool ended = Watch >= 0 ? ready > 0 && watched[1].revents : ready == 0 && HasEnded(Pid);
+        if (ended) {
+            // What it wrote before it ended is in the channel already.
+            pollfd left{Channel, POLLIN, 0};
+            if (poll(&left, 1, 0) > 0 && (left.revents & POLLIN))
+                continue;
+            return false;
+        }
+    }
+    return true;
+}
 
 void TChildProcess::CloseChannel() {
     if (Channel >= 0)
@@ -138,15 +231,42 @@ void TChildProcess::CloseChannel() {
 void TChildProcess::Kill() {
     const std::lock_guard lock(Lock);
     // Never a process id that has been collected: it may be another's now.
-    if (Pid <= 0 || Collected)
+    // Until then the child's id names its group too, guard included. A child
+    // not started yet is ended as it starts.
+    if (Collected)
         return;
     Killed = true;
+    if (Pid <= 0)
+        return;
+    kill(-Pid, SIGKILL);
     kill(Pid, SIGKILL);
 }
 
 bool TChildProcess::WasKilled() const {
     const std::lock_guard lock(Lock);
     return Killed;
+}
+
+bool TChildProcess::Collect(TChildEnd& end) {
+    {
+        const std::lock_guard lock(Lock);
+        // The group goes before its leader is collected, while its id
+        // cannot be anybody else's.
+        kill(-Pid, SIGKILL);
+        int status = 0;
+        while (waitpid(Pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        Collected = true;
+        Ending = EndOf(status);
+        end = Ending;
+    }
+    if (Guard > 0) {
+        kill(Guard, SIGKILL);  // in the group, unless it could not join it
+        while (waitpid(Guard, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    Output.Stop();
+    return true;
 }
 
 bool TChildProcess::Wait(int milliseconds, TChildEnd& end) {
@@ -157,26 +277,36 @@ bool TChildProcess::Wait(int milliseconds, TChildEnd& end) {
             return true;
         }
     }
+    if (Watch >= 0) {
+        pollfd watched{Watch, POLLIN, 0};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            int left = -1;
+            if (milliseconds >= 0)
+                left = int(std::max<long long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                      deadline - std::chrono::steady_clock::now())
+                                                      .count()));
+            const int ready = poll(&watched, 1, left);
+            if (ready > 0)
+                return Collect(end);
+            if (ready == 0)
+                return false;
+            if (errno != EINTR)
+                break;  // looked at below instead
+        }
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
-        int status = 0;
         // Looked at without collecting it, so that Kill never races a reuse
-        // of the id; collected under the lock below.
+        // of the id; collected under the lock.
         siginfo_t info{};
         const int waited = waitid(P_PID, id_t(Pid), &info, WEXITED | WNOWAIT | (milliseconds < 0 ? 0 : WNOHANG));
         if (waited < 0 && errno == EINTR)
             continue;
         if (waited < 0)
             return false;
-        if (info.si_pid == Pid) {
-            const std::lock_guard lock(Lock);
-            while (waitpid(Pid, &status, 0) < 0 && errno == EINTR) {
-            }
-            Collected = true;
-            Ending = EndOf(status);
-            end = Ending;
-            return true;
-        }
+        if (info.si_pid == Pid)
+            return Collect(end);
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

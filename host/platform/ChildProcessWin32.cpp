@@ -1,6 +1,7 @@
 #if defined(_WIN32)
 
 #include "host/platform/ChildProcess.h"
+#include "host/platform/PipeWin32.h"
 
 #include <cstdlib>
 #include <string>
@@ -51,20 +52,45 @@ void Close(void*& handle) {
     handle = nullptr;
 }
 
-// Every child of the program goes with it, also when it is killed: the
-// children are put into one job that ends its processes once its last
-// handle, the program's, is closed.
-HANDLE ChildrenJob() {
-    static const HANDLE job = [] {
-        const HANDLE made = CreateJobObjectW(nullptr, nullptr);
-        if (made) {
-            JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-            limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-            SetInformationJobObject(made, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-        }
-        return made;
-    }();
+// The child's job: its processes cannot leave it (no breakaway is allowed),
+// each may commit at most memoryLimit bytes (0: no limit), and it ends them
+// all once its last handle, the parent's, is closed - also when the parent
+// is killed. port gets the job's notices.
+HANDLE MakeJob(std::uint64_t memoryLimit, HANDLE& port) {
+    const HANDLE job = CreateJobObjectW(nullptr, nullptr);
+    if (!job)
+        return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (memoryLimit != 0) {
+        limits.BasicLimitInformation.LimitFlags |= JOB_OBJECT_LIMIT_PROCESS_MEMORY;
+        limits.ProcessMemoryLimit = SIZE_T(memoryLimit);
+    }
+    if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        CloseHandle(job);
+        return nullptr;
+    }
+    port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+    if (port) {
+        JOBOBJECT_ASSOCIATE_COMPLETION_PORT association{job, port};
+        if (!SetInformationJobObject(job, JobObjectAssociateCompletionPortInformation, &association,
+                                     sizeof association))
+            Close(port);
+    }
     return job;
+}
+
+// True when the job's notices so far tell that a process of it met its
+// memory limit.
+bool MemoryLimitNoticed(HANDLE port) {
+    bool met = false;
+    DWORD message = 0;
+    ULONG_PTR key = 0;
+    LPOVERLAPPED detail = nullptr;
+    while (port && GetQueuedCompletionStatus(port, &message, &key, &detail, 0))
+        if (message == JOB_OBJECT_MSG_PROCESS_MEMORY_LIMIT || message == JOB_OBJECT_MSG_JOB_MEMORY_LIMIT)
+            met = true;
+    return met;
 }
 
 LONG WINAPI EndAtOnce(EXCEPTION_POINTERS* pointers) {
@@ -83,16 +109,22 @@ TChildProcess::~TChildProcess() {
         Wait(-1, ignored);
         Close(Process);
     }
+    Close(Job);  // ends whatever is left in it
+    Close(JobPort);
+    Close(ReadDone);
 }
 
 bool TChildProcess::IsStarted() const { return Process != nullptr; }
 
-bool TChildProcess::Start(const std::string& program, std::intptr_t handed) {
+bool TChildProcess::Start(const std::string& program, std::intptr_t handed, const TChildSetup& setup) {
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE childReads = nullptr, parentWrites = nullptr, parentReads = nullptr, childWrites = nullptr;
-    if (!CreatePipe(&childReads, &parentWrites, &inherit, 0))
+    ReadDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!ReadDone || !Output.Open() || !CreatePipe(&childReads, &parentWrites, &inherit, 0))
         return false;
-    if (!CreatePipe(&parentReads, &childWrites, &inherit, 0)) {
+    // The way back is overlapped on this side, so that a read can wait for
+    // the child's end too.
+    if (!CreateInboundPipe(parentReads, childWrites)) {
         CloseHandle(childReads);
         CloseHandle(parentWrites);
         return false;
@@ -100,11 +132,11 @@ bool TChildProcess::Start(const std::string& program, std::intptr_t handed) {
     // Only the child's ends are inherited, and only by this child: the
     // list below names them.
     SetHandleInformation(parentWrites, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(parentReads, HANDLE_FLAG_INHERIT, 0);
     HANDLE shared = nullptr;
     DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(handed), GetCurrentProcess(), &shared, 0, TRUE,
                     DUPLICATE_SAME_ACCESS);
-    HANDLE list[3] = {childReads, childWrites, shared};
+    const HANDLE output = reinterpret_cast<HANDLE>(Output.ChildEnd());
+    HANDLE list[4] = {childReads, childWrites, shared, output};
 
     SIZE_T size = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
@@ -118,6 +150,11 @@ bool TChildProcess::Start(const std::string& program, std::intptr_t handed) {
         STARTUPINFOEXW startup{};
         startup.StartupInfo.cb = sizeof startup;
         startup.lpAttributeList = attributes;
+        // Its standard output and error are the pipe the parent reads; no
+        // standard input.
+        startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+        startup.StartupInfo.hStdOutput = output;
+        startup.StartupInfo.hStdError = output;
         const std::wstring path = Widen(program);
         std::wstring commandLine = L"\"" + path + L"\" " + Number(childReads) + L"," + Number(childWrites) + L" " +
                                    Number(shared) + L" " + std::to_wstring(GetCurrentProcessId());
@@ -135,22 +172,49 @@ bool TChildProcess::Start(const std::string& program, std::intptr_t handed) {
         CloseHandle(parentReads);
         return false;
     }
-    if (const HANDLE job = ChildrenJob())
-        AssignProcessToJobObject(job, process.hProcess);
-    ResumeThread(process.hThread);
-    CloseHandle(process.hThread);
+    // In its job before it runs, so that all it starts is in it too. Where
+    // the system refuses (a job of the program's own that forbids nesting)
+    // it runs without one.
+    Job = MakeJob(setup.MemoryLimit, JobPort);
+    if (Job && !AssignProcessToJobObject(Job, process.hProcess)) {
+        Close(Job);
+        Close(JobPort);
+    }
     {
         const std::lock_guard lock(Lock);  // Kill may come from another thread
         Process = process.hProcess;
+        if (Killed) {
+            // Ended before it had started (a deadline that came first).
+            if (Job)
+                TerminateJobObject(Job, 1);
+            TerminateProcess(Process, 1);
+        }
     }
+    ResumeThread(process.hThread);
+    CloseHandle(process.hThread);
     Writing = parentWrites;
     Reading = parentReads;
+    Output.Forward(setup.OutputLabel);
     return true;
 }
 
 bool TChildProcess::Send(const void* data, std::size_t size) { return Writing && WriteAll(Writing, data, size); }
 
-bool TChildProcess::Receive(void* data, std::size_t size) { return Reading && ReadAll(Reading, data, size); }
+bool TChildProcess::Receive(void* data, std::size_t size) {
+    if (!Reading)
+        return false;
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        // Ends when the child does, even while a process it started holds
+        // the pipe.
+        const long got = ReadOrWait(Reading, ReadDone, bytes, size, Process);
+        if (got <= 0)
+            return false;
+        bytes += got;
+        size -= std::size_t(got);
+    }
+    return true;
+}
 
 void TChildProcess::CloseChannel() {
     Close(Writing);
@@ -159,15 +223,39 @@ void TChildProcess::CloseChannel() {
 
 void TChildProcess::Kill() {
     const std::lock_guard lock(Lock);
-    if (!Process || Collected)
+    // A child not started yet is ended as it starts.
+    if (Collected)
         return;
     Killed = true;
+    if (!Process)
+        return;
+    if (Job)
+        TerminateJobObject(Job, 1);
     TerminateProcess(Process, 1);
 }
 
 bool TChildProcess::WasKilled() const {
     const std::lock_guard lock(Lock);
     return Killed;
+}
+
+bool TChildProcess::Collect(TChildEnd& end) {
+    {
+        const std::lock_guard lock(Lock);
+        // What it started goes with it.
+        if (Job)
+            TerminateJobObject(Job, 1);
+        DWORD code = 0;
+        if (GetExitCodeProcess(Process, &code))
+            // The codes of the system's exceptions have their two top bits set.
+            Ending = {(code & 0xC0000000u) == 0xC0000000u ? TChildEnd::TKind::Exception : TChildEnd::TKind::Exited,
+                      std::uint32_t(code)};
+        Ending.OverMemoryLimit = MemoryLimitNoticed(JobPort);
+        Collected = true;
+        end = Ending;
+    }
+    Output.Stop();
+    return true;
 }
 
 bool TChildProcess::Wait(int milliseconds, TChildEnd& end) {
@@ -180,15 +268,7 @@ bool TChildProcess::Wait(int milliseconds, TChildEnd& end) {
     }
     if (WaitForSingleObject(Process, milliseconds < 0 ? INFINITE : DWORD(milliseconds)) != WAIT_OBJECT_0)
         return false;
-    const std::lock_guard lock(Lock);
-    DWORD code = 0;
-    if (GetExitCodeProcess(Process, &code))
-        // The codes of the system's exceptions have their two top bits set.
-        Ending = {(code & 0xC0000000u) == 0xC0000000u ? TChildEnd::TKind::Exception : TChildEnd::TKind::Exited,
-                  std::uint32_t(code)};
-    Collected = true;
-    end = Ending;
-    return true;
+    return Collect(end);
 }
 
 TParentChannel::~TParentChannel() {

@@ -25,7 +25,10 @@ protected:
             setenv(name, value.c_str(), 1);
         }
     }
-    void TearDown() override { unsetenv("FLIPFIELD_TEST_FAULT"); }
+    void TearDown() override {
+        unsetenv("FLIPFIELD_TEST_FAULT");
+        unsetenv("FLIPFIELD_PLAYER_DEBUG");
+    }
 };
 
 TEST_F(PlayerProcess, ALibraryThatFailsWhileItDescribesItselfIsReported) {
@@ -65,6 +68,19 @@ TEST_F(PlayerProcess, ALibraryThatFailsWhileItDescribesItselfIsReported) {
     ASSERT_EQ(QueryLibraryInformation(FAULTY_PATH, read), LibraryQuery::Read);
     EXPECT_EQ(read.Author, "Faulty");
     EXPECT_EQ(read.Build, 2);
+}
+
+// While an author's debugger may hold a library, a time limit of the
+// host's never ends its process: a call that takes longer than the limit
+// is answered.
+TEST_F(PlayerProcess, UnderThePlayerDebugVariableNoTimeLimitFires) {
+    setenv("FLIPFIELD_TEST_FAULT", "slow GetLibraryInformation", 1);
+    TLibraryInformation read;
+    std::string reason;
+    EXPECT_EQ(QueryLibraryInformation(FAULTY_PATH, read, &reason, 1), LibraryQuery::Hung);
+    setenv("FLIPFIELD_PLAYER_DEBUG", "1", 1);
+    EXPECT_EQ(QueryLibraryInformation(FAULTY_PATH, read, &reason, 1), LibraryQuery::Read);
+    EXPECT_EQ(read.Author, "Faulty");
 }
 
 }  // namespace

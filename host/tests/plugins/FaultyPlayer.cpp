@@ -1,19 +1,26 @@
 // A complete test player that fails on purpose. FLIPFIELD_TEST_FAULT holds
 // "<fault> <call>": the fault (crash: a SIGSEGV, exit: exit code 3, throw:
-// an exception, hang: never returns, scribble: ComputerMove zeroes the
-// host's board before it answers) and the call it comes in
-// (GetLibraryInformation, ComputerMove, OpponentMove, or load: while the
-// library is loaded). Otherwise it plays like the script player: the first
-// legal square of the game it follows, MISMATCH logged when the host's
-// board is not the position it was told of. InitBoard logs its process id;
-// every OpponentMove also starts a watcher thread that logs "SAW row column"
-// once the board pointer shows that move, with no call of the host's.
+// an exception, hang: never returns, slow: returns after 300 ms, scribble:
+// ComputerMove zeroes the host's board before it answers, hog: operator
+// new without end, hogc: malloc without end, then a write through the null
+// pointer it got) and the call it comes in (GetLibraryInformation,
+// ComputerMove, OpponentMove, or load: while the library is loaded).
+// Otherwise it plays like the script player: the first legal square of the
+// game it follows, MISMATCH logged when the host's board is not the
+// position it was told of. InitBoard logs its process id; every
+// OpponentMove also starts a watcher thread that logs "SAW row column" once
+// the board pointer shows that move, with no call of the host's.
+// FLIPFIELD_TEST_SPAWN set: InitBoard first starts a helper process that
+// lingers for two minutes (a forked copy on POSIX, rundll32 running
+// Linger below on Windows) and logs "helper <pid>".
 
 #include "host/tests/plugins/TestPlugin.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <new>
+#include <vector>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -61,7 +68,54 @@ void FailIfAsked(const char* call) {
     } else if (kind == "hang") {
         for (;;)
             std::this_thread::sleep_for(std::chrono::seconds(1));
+    } else if (kind == "slow") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    } else if (kind == "hog" || kind == "hogc") {
+        // Blocks of 64 MiB, never touched, so that only the limit stops it;
+        // a bound of its own in case none does.
+        constexpr std::size_t Block = std::size_t(64) << 20;
+        static std::vector<void*> kept;
+        kept.reserve(1024);
+        for (int i = 0; i < 1024; ++i) {
+            void* block = kind == "hog" ? ::operator new(Block) : std::malloc(Block);
+            if (!block)
+                *static_cast<volatile char*>(block) = 1;  // what a careless C player does
+            kept.push_back(block);
+        }
+        LogCall("no limit met");
     }
+}
+
+// A process of its own that outlives the call; the host must end it.
+void SpawnHelper() {
+    if (!std::getenv("FLIPFIELD_TEST_SPAWN"))
+        return;
+#if defined(_WIN32)
+    wchar_t library[MAX_PATH];
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&SpawnHelper), &self);
+    GetModuleFileNameW(self, library, MAX_PATH);
+    std::wstring command = L"rundll32.exe \"" + std::wstring(library) + L"\",Linger";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                       &process)) {
+        LogCall("helper %lu", process.dwProcessId);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+#else
+    const pid_t helper = fork();
+    if (helper == 0) {
+        // A forked child has no death signal of its parent's: only the host
+        // can end it.
+        sleep(120);
+        _exit(0);
+    }
+    LogCall("helper %ld", long(helper));
+#endif
 }
 
 void CheckHost() {
@@ -88,6 +142,7 @@ void GetLibraryInformation(int32_t* level, const char** author, const char** dat
 }
 
 void InitBoard(uint8_t colour, const uint8_t* board) {
+    SpawnHelper();
     Own = colour;
     Host = board;
     LogCall("InitBoard %d pid %ld", colour, long(getpid()));
@@ -129,4 +184,9 @@ void OpponentMove(int32_t row, int32_t column) {
 }
 
 void EndGame(void) { LogCall("EndGame"); }
+
+#if defined(_WIN32)
+// rundll32's entry for the helper process.
+void CALLBACK Linger(HWND, HINSTANCE, LPSTR, int) { Sleep(120000); }
+#endif
 }

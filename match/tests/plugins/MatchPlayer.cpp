@@ -5,6 +5,7 @@
 #include "plugin/FlipfieldPlugin.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -18,6 +19,7 @@
 #define MATCH_SLEEPY 7    // sleeps 2 s before its second move
 #define MATCH_THROW 8     // its first report of an opponent's move throws
 #define MATCH_INFO 9      // describes itself, but cannot play
+#define MATCH_CHATTY 10   // plays as FIRST, printing at every move (8 MiB at its first)
 
 #if MATCH_PLAYER != MATCH_INFO
 namespace {
@@ -74,6 +76,18 @@ void FLIPFIELD_CALL ComputerMove(int32_t* row, int32_t* column) {
         *row = 9;
         *column = 2;
         return;
+    }
+    if (MATCH_PLAYER == MATCH_CHATTY) {
+        std::printf("Chatty move %d on stdout\n", Moves);
+        std::fprintf(stderr, "Chatty move %d on stderr\n", Moves);
+        // A flood, in lines and in one line without an end.
+        static char flood[1 << 16];
+        for (int i = 0; i < 128 && Moves == 1; ++i) {
+            for (std::size_t at = 0; at < sizeof flood; ++at)
+                flood[at] = (at + 1) % 128 == 0 && i % 2 == 0 ? '\n' : 'x';
+            std::fwrite(flood, 1, sizeof flood, stdout);
+        }
+        std::fflush(stdout);
     }
     if (MATCH_PLAYER == MATCH_SLEEPY && Moves == 2)
         std::this_thread::sleep_for(std::chrono::seconds(2));

@@ -5,10 +5,14 @@
 #include "game/Rules.h"
 #include "game/tests/GameFixture.h"
 #include "host/LibraryInformation.h"
+#include "platform/SharedLibrary.h"
+#include "plugin/FlipfieldPlugin.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -70,6 +74,47 @@ TEST_F(ReadmeExample, PlaysWholeLegalGamesOnEitherSideAndAgainstItself) {
             EXPECT_NE(message.Caption, "Ошибка") << message.Text;
         for (const std::string& line : Log())  // the test players followed every move
             EXPECT_EQ(line.find("MISMATCH"), std::string::npos) << line;
+    }
+}
+
+// Loaded as the analysis process loads it, with no other call first: one
+// report, every legal move once, each scored by the disc difference after
+// it (3 for White's four first moves, 0 for Black's three replies).
+TEST(ReadmeExampleAnalysis, ReportsEveryLegalMoveOnce) {
+    TSharedLibrary library(README_EXAMPLE_PATH);
+    const auto analyse = library.Find<AnalysePositionProc>(FLIPFIELD_ANALYSE_POSITION);
+    ASSERT_NE(analyse, nullptr);
+    Board afterOneMove = StartPosition();
+    afterOneMove[CellIndex(2, 4)] = afterOneMove[CellIndex(3, 4)] = White;
+    const struct {
+        Board Position;
+        CellValue ToMove;
+        int Score;
+    } cases[] = {{StartPosition(), White, 3}, {afterOneMove, Black, 0}};
+    for (const auto& c : cases) {
+        struct TReports {
+            std::vector<std::vector<FlipfieldMoveScore>> List;
+            static void FLIPFIELD_CALL Take(void* context, const FlipfieldMoveScore* scores, int32_t count) {
+                static_cast<TReports*>(context)->List.emplace_back(scores, scores + std::max(count, 0));
+            }
+        } reports;
+        const Board before = c.Position;
+        const int32_t stop = 0;
+        analyse(reinterpret_cast<const uint8_t*>(c.Position.data()), c.ToMove, &stop, TReports::Take, &reports);
+        EXPECT_EQ(c.Position, before);
+        ASSERT_EQ(reports.List.size(), 1u);
+        const std::vector<FlipfieldMoveScore>& scores = reports.List[0];
+        ASSERT_EQ(int(scores.size()), CountLegalMoves(c.Position, c.ToMove));
+        std::vector<int> squares;
+        for (const FlipfieldMoveScore& move : scores) {
+            EXPECT_TRUE(IsLegalMove(c.Position, c.ToMove, move.row, move.column)) << move.row << "," << move.column;
+            squares.push_back(CellIndex(move.row, move.column));
+            EXPECT_EQ(move.score, c.Score);
+            EXPECT_EQ(move.depth, 1);
+            EXPECT_EQ(move.exact, 0);
+        }
+        std::sort(squares.begin(), squares.end());
+        EXPECT_EQ(std::adjacent_find(squares.begin(), squares.end()), squares.end()) << "a move twice";
     }
 }
 

@@ -107,6 +107,9 @@ void PrintTo(const ExportCase& exportCase, std::ostream* os) { *os << exportCase
 
 const std::vector<std::string> AllSix = {"@ComputerMove", "@EndGame",      "@GetLibraryInformation",
                                          "@InitBoard",    "@OpponentMove", "@StartGame"};
+const std::vector<std::string> AllSeven = {"@AnalysePosition", "@ComputerMove", "@EndGame",
+                                           "@GetLibraryInformation", "@InitBoard", "@OpponentMove",
+                                           "@StartGame"};
 
 class ExportTable : public testing::TestWithParam<ExportCase> {};
 
@@ -125,8 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ExportCase{"NoInit", NO_INIT_PATH, {"@ComputerMove", "@EndGame"}},
                     ExportCase{"Throwing", THROWING_PATH, {"@ComputerMove", "@EndGame", "@InitBoard"}},
                     ExportCase{"BadAnswer", BAD_ANSWER_PATH, {"@ComputerMove", "@EndGame", "@InitBoard"}},
-                    ExportCase{"ReadmeExample", README_EXAMPLE_PATH, AllSix},
-                    ExportCase{"Ironwood1", IRONWOOD1_MODULE_PATH, AllSix}, ExportCase{"Ironwood5", IRONWOOD5_MODULE_PATH, AllSix}),
+                    ExportCase{"ReadmeExample", README_EXAMPLE_PATH, AllSeven},
+                    ExportCase{"Ironwood1", IRONWOOD1_MODULE_PATH, AllSeven},
+                    ExportCase{"Ironwood5", IRONWOOD5_MODULE_PATH, AllSeven}),
     [](const auto& info) { return std::string(info.param.Library); });
 
 }  // namespace

@@ -175,7 +175,9 @@ struct TEndgameSolver::TImpl {
                 upper = test.Score;
             if (lower >= upper || lower >= beta || upper <= alpha) {
                 result.Score = lower >= beta ? lower : upper;
-                if (upper <= alpha && lower < upper)
+                // No test failed high when every move loses by 64: any move
+                // (the last test's) reaches it.
+                if ((upper <= alpha && lower < upper) || result.BestSquare == NoSquare)
                     result.BestSquare = test.BestSquare;
                 return result;
             }

@@ -1,19 +1,25 @@
-// The six exports of one Ironwood library; IRONWOOD_LEVEL (1..5) says which.
+// The seven exports of one Ironwood library; IRONWOOD_LEVEL (1..5) says which.
 // One engine per loaded copy, made when the library is loaded: it seeds the
 // noise of the lower levels from the calendar time and reads the memory
 // budget from IRONWOOD_HASH_MB and the time factor from IRONWOOD_TIME_SCALE,
 // and checks the evaluation's weights built into it: a copy whose weights do
 // not check out says so in its self-description and plays no move, rather
-// than play weakly without them. Nothing thrown may reach the host.
+// than play weakly without them. The analysis, the same at every level, has
+// tables of its own, taken at its first call (a process that analyses plays
+// no game); with damaged weights it still solves exactly and estimates by
+// the hand-set evaluation. Nothing thrown may reach the host.
 #define FLIPFIELD_BUILDING_PLUGIN
 #include "plugin/FlipfieldPlugin.h"
 
+#include "plugin/ironwood/Analysis.h"
 #include "plugin/ironwood/EmbeddedWeights.h"
+#include "plugin/ironwood/HostAnalysis.h"
 #include "plugin/ironwood/Ironwood.h"
 #include "plugin/ironwood/PatternWeights.h"
 
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 #ifndef IRONWOOD_LEVEL
@@ -27,9 +33,10 @@ using ironwood::TIronwood;
 struct TLoaded {
     ironwood::TPatternWeights Weights;
     bool WeightsGood = LoadWeights(Weights);
-    TIronwood Engine{IRONWOOD_LEVEL, ironwood::HashBudgetFrom(std::getenv("IRONWOOD_HASH_MB")),
-                     ironwood::TimeScaleFrom(std::getenv("IRONWOOD_TIME_SCALE")),
+    std::size_t HashBudget = ironwood::HashBudgetFrom(std::getenv("IRONWOOD_HASH_MB"));
+    TIronwood Engine{IRONWOOD_LEVEL, HashBudget, ironwood::TimeScaleFrom(std::getenv("IRONWOOD_TIME_SCALE")),
                      static_cast<std::uint32_t>(std::time(nullptr)), WeightsGood ? &Weights : nullptr};
+    std::unique_ptr<ironwood::TAnalysis> Analysis;
 
     static bool LoadWeights(ironwood::TPatternWeights& weights) {
         std::string error;
@@ -103,6 +110,17 @@ void FLIPFIELD_CALL OpponentMove(int32_t row, int32_t column) {
 void FLIPFIELD_CALL EndGame(void) {
     try {
         Loaded.Engine.EndGame();
+    } catch (...) {
+    }
+}
+
+void FLIPFIELD_CALL AnalysePosition(const uint8_t* board, uint8_t sideToMove, const volatile int32_t* stop,
+                                    AnalysisReportProc report, void* context) {
+    try {
+        if (!Loaded.Analysis)
+            Loaded.Analysis = std::make_unique<ironwood::TAnalysis>(Loaded.HashBudget,
+                                                                    Loaded.WeightsGood ? &Loaded.Weights : nullptr);
+        ironwood::AnalyseForHost(*Loaded.Analysis, board, sideToMove, stop, report, context);
     } catch (...) {
     }
 }

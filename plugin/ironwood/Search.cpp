@@ -32,6 +32,8 @@ constexpr int MobilityOrderDepth = 3;
 constexpr int EvaluationOrderDepth = 4;
 constexpr int MinTableDepth = 2;
 constexpr int AspirationWindow = 150;
+// The analysis's window around each move's last score.
+constexpr int MoveWindow = 100;
 
 }  // namespace
 
@@ -247,6 +249,32 @@ std::vector<TScoredMove> TSearch::ScoreMoves(std::uint64_t own, std::uint64_t op
         if (Aborted)
             return {};
         scored.push_back({square, score});
+    }
+    return scored;
+}
+
+std::vector<TScoredMove> TSearch::ScoreEveryMove(std::uint64_t own, std::uint64_t opp, int depth,
+                                                 const std::vector<TScoredMove>& guesses,
+                                                 const std::atomic<bool>* stop) {
+    Start(own, opp, stop);
+    std::vector<TScoredMove> scored;
+    scored.reserve(guesses.size());
+    for (const TScoredMove& guess : guesses) {
+        const TMove move{guess.Square, Flips(own, opp, guess.Square), 0};
+        int alpha = guess.Score - MoveWindow, beta = guess.Score + MoveWindow;
+        int score;
+        for (;;) {
+            score = SearchMove(own, opp, move, depth, alpha, beta, true);
+            if (Aborted)
+                return {};
+            if (score <= alpha && alpha > -Infinity)
+                alpha = -Infinity;
+            else if (score >= beta && beta < Infinity)
+                beta = Infinity;
+            else
+                break;
+        }
+        scored.push_back({guess.Square, score});
     }
     return scored;
 }

@@ -54,6 +54,14 @@ public:
     std::vector<TScoredMove> ScoreMoves(std::uint64_t own, std::uint64_t opp, int depth,
                                         const std::atomic<bool>* stop);
 
+    // For the analysis: the moves of guesses (every legal move, each with a
+    // guess of its score, in that order) scored at depth, each alone in a
+    // window around its guess and again wider until the score falls inside:
+    // a score for every move, not the bound that the best move's search
+    // leaves the others. The table is kept; empty when stopped.
+    std::vector<TScoredMove> ScoreEveryMove(std::uint64_t own, std::uint64_t opp, int depth,
+                                            const std::vector<TScoredMove>& guesses, const std::atomic<bool>* stop);
+
     std::uint64_t Nodes() const { return NodeCount; }
 
 private:

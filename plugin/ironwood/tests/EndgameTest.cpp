@@ -67,6 +67,33 @@ TEST(Endgame, ExactScoreAndBestMoveAgreeWithMinimax) {
     EXPECT_GT(passes, 0) << "no pass at the root was tried";
 }
 
+// Every move loses all the discs: no test ever fails high, and the move
+// must still be named (the FFO tool printed none).
+TEST(Endgame, APositionLostByEveryDiscStillNamesAMove) {
+    const char rows[] = "OOOOOOO."
+                        "OOOOOOO."
+                        "OOOOOOOO"
+                        "OOO.OOOO"
+                        "OOOOOOOX"
+                        "..OOOOOO"
+                        "OOOO..OO"
+                        "OOOOOOOO";
+    std::uint64_t own = 0, opp = 0;
+    for (int square = 0; square < 64; ++square) {
+        own |= rows[square] == 'X' ? SquareBit(square) : 0;
+        opp |= rows[square] == 'O' ? SquareBit(square) : 0;
+    }
+    ASSERT_EQ(Minimax(own, opp), -64);
+    TEndgameSolver solver(1 << 16);
+    for (auto [alpha, beta] : {std::pair{-64, 64}, {-64, 0}, {-1, 1}}) {
+        solver.Clear();
+        const TEndgameResult result = solver.Solve(own, opp, alpha, beta);
+        EXPECT_EQ(result.Score, -64) << alpha << ".." << beta;
+        EXPECT_NE(LegalMoves(own, opp) & SquareBit(result.BestSquare & 63), 0u) << SquareName(result.BestSquare);
+        EXPECT_GE(result.BestSquare, 0);
+    }
+}
+
 TEST(Endgame, WindowsGiveBoundsOnTheRightSide) {
     std::mt19937_64 random(48);
     TEndgameSolver solver(1 << 16);

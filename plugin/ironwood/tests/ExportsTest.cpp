@@ -38,12 +38,13 @@ Board BoardFrom(const char* rows) {
     return board;
 }
 
-TEST(IronwoodExports, EachLibraryExportsTheSixAndNamesItsLevel) {
+TEST(IronwoodExports, EachLibraryExportsTheSevenAndNamesItsLevel) {
     for (int level = 1; level <= 5; ++level) {
         TSharedLibrary library(ModuleOf(level));
         ASSERT_TRUE(library.IsLoaded()) << ModuleOf(level);
         for (const char* name : {FLIPFIELD_GET_LIBRARY_INFORMATION, FLIPFIELD_INIT_BOARD, FLIPFIELD_START_GAME,
-                                 FLIPFIELD_COMPUTER_MOVE, FLIPFIELD_OPPONENT_MOVE, FLIPFIELD_END_GAME})
+                                 FLIPFIELD_COMPUTER_MOVE, FLIPFIELD_OPPONENT_MOVE, FLIPFIELD_END_GAME,
+                                 FLIPFIELD_ANALYSE_POSITION})
             EXPECT_NE(library.FindExport(name), nullptr) << name;
         EXPECT_EQ(library.FindExport("_ZN8ironwood10LegalMovesEmm"), nullptr);
         EXPECT_EQ(library.FindExport("_ZN8ironwood9TIronwood7EndGameEv"), nullptr);

@@ -1,0 +1,73 @@
+#pragma once
+// Analysis by a plug-in: the library's AnalysePosition (the optional export
+// of plugin/FlipfieldPlugin.h) run in a flipfield-player process of its
+// own, beside the game's players, from a thread of its own. The game asks
+// for a position and reads what has been found so far; nothing here waits
+// on the caller's thread.
+
+#include "board/Board.h"
+#include "host/PlayerProcess.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One legal move's score, from the mover's side: the final disc difference
+// expected with best play after the move (-64..64), the plies it was
+// searched (for an exact score: the empty squares after it), and whether
+// the game was solved to its end after it.
+struct TMoveScore {
+    int Row = 0;
+    int Column = 0;
+    int Score = 0;
+    int Depth = 0;
+    bool Exact = false;
+    bool operator==(const TMoveScore&) const = default;
+};
+
+// What the analysis of one position has found so far.
+struct TAnalysisState {
+    std::uint64_t Position = 0;      // the number Analyse returned for it; 0: none asked
+    std::vector<TMoveScore> Scores;  // the last report, best first; empty before the first
+    bool Finished = false;           // the library returned by itself: nothing deeper to find
+    // The library cannot analyse, or its process failed (crashed, threw,
+    // did not return 50 ms after a stop): no more analysis from it.
+    std::optional<TCallFailure> Failure;
+};
+
+// What the game asks of an analyser; tests give the game a fake.
+class TAnalysisSource {
+public:
+    virtual ~TAnalysisSource() = default;
+    // Stops the analysis running, if any, and starts on position, whose
+    // side to move has a legal move. Returns the position's number.
+    virtual std::uint64_t Analyse(const Board& position, CellValue sideToMove) = 0;
+    // Stops the analysis running, if any; what it found stays readable.
+    virtual void Stop() = 0;
+    virtual TAnalysisState State() const = 0;
+    virtual const std::string& LibraryPath() const = 0;
+};
+
+class TAnalyser final : public TAnalysisSource {
+public:
+    // wake runs on the analyser's thread after each report, at the end of
+    // an analysis and on a failure. It must not block: a window posts
+    // itself a wake-up with it. programFolder: where flipfield-player is;
+    // empty: the running program's folder.
+    TAnalyser(std::string libraryPath, std::function<void()> wake, std::string programFolder = {});
+    ~TAnalyser() override;
+    TAnalyser(const TAnalyser&) = delete;
+    TAnalyser& operator=(const TAnalyser&) = delete;
+
+    std::uint64_t Analyse(const Board& position, CellValue sideToMove) override;
+    void Stop() override;
+    TAnalysisState State() const override;
+    const std::string& LibraryPath() const override;
+
+private:
+    class TWork;
+    std::unique_ptr<TWork> Work;
+};

@@ -3,8 +3,8 @@
 // here (not the engine's), every legal move scored once in every report,
 // the midgame steps the same on every call, and the host's stop flag, set
 // from another thread, ending the call whatever it is doing.
-#include "game/Board.h"
-#include "game/platform/SharedLibrary.h"
+#include "board/Board.h"
+#include "platform/SharedLibrary.h"
 #include "plugin/FlipfieldPlugin.h"
 
 #include <gtest/gtest.h>

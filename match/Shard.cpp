@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -240,8 +239,9 @@ std::string FileFingerprint(const std::string& path) {
     }
     if (file.bad())
         return "";
-    char text[24];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    std::string text(16, '0');
+    for (int digit = 15; digit >= 0; --digit, hash >>= 4)
+        text[std::size_t(digit)] = "0123456789abcdef"[hash & 15];
     return text;
 }
 

@@ -15,8 +15,11 @@ constexpr int ShardFormat = 1;
 
 std::string Numbers(const std::vector<double>& values) {
     std::string text = "[";
-    for (std::size_t index = 0; index < values.size(); ++index)
-        text += (index ? "," : "") + JsonExactNumber(values[index]);
+    for (std::size_t index = 0; index < values.size(); ++index) {
+        if (index)
+            text += ',';
+        text += JsonExactNumber(values[index]);
+    }
     return text + "]";
 }
 
@@ -255,11 +258,16 @@ std::string ShardJson(const TShard& shard) {
                 ",\"fingerprint\":" + JsonString(match.Fingerprints[side]) + "}";
     json += "],\"games\":" + std::to_string(match.Games) + ",\"seed\":" + std::to_string(match.Seed) +
             ",\"moveTimeLimit\":" + std::to_string(match.MoveTimeLimit) + ",\"openings\":[";
-    for (std::size_t index = 0; index < match.Openings.size(); ++index)
-        json += (index ? "," : "") + JsonString(match.Openings[index]);
+    for (std::size_t index = 0; index < match.Openings.size(); ++index) {
+        if (index)
+            json += ',';
+        json += JsonString(match.Openings[index]);
+    }
     json += "]},\"gameList\":[";
-    for (std::size_t index = 0; index < shard.Records.size(); ++index)
-        json += (index ? ",\n" : "\n") + GameJson(shard.Records[index]);
+    for (std::size_t index = 0; index < shard.Records.size(); ++index) {
+        json += index ? ",\n" : "\n";
+        json += GameJson(shard.Records[index]);
+    }
     return json + "]}";
 }
 
@@ -340,8 +348,11 @@ bool MergeShards(const std::vector<TShard>& shards, std::vector<TGameRecord>& re
             missing.push_back(TShardSpec{index, first.Spec.Count}.Text());
     if (!missing.empty()) {
         std::string list;
-        for (std::size_t index = 0; index < std::min<std::size_t>(missing.size(), 8); ++index)
-            list += (index ? ", " : "") + missing[index];
+        for (std::size_t index = 0; index < std::min<std::size_t>(missing.size(), 8); ++index) {
+            if (index)
+                list += ", ";
+            list += missing[index];
+        }
         if (missing.size() > 8)
             list += " and " + std::to_string(missing.size() - 8) + " more";
         error = missing.size() == 1 ? "shard " + list + " is missing" : "shards " + list + " are missing";

@@ -17,15 +17,39 @@ int main(int argc, char** argv) {
         std::fputs(MatchHelp(GamesRunInChildProcesses()).c_str(), stdout);
         return 0;
     }
-    if (PlayerDebugging() && options.MoveTimeLimit > 0)
-        std::fputs("flipfield-match: FLIPFIELD_PLAYER_DEBUG is set: --move-time-limit is not applied\n", stderr);
     std::vector<TGameRecord> records;
     TMatchResults results;
+    if (!options.MergeFiles.empty()) {
+        if (!MergeMatch(options, records, results, error)) {
+            std::fprintf(stderr, "flipfield-match: %s\n", error.c_str());
+            return 1;
+        }
+        std::fputs((options.Json ? ResultsJson(results) : ResultsTable(results)).c_str(), stdout);
+        return 0;
+    }
+    if (PlayerDebugging() && options.MoveTimeLimit > 0)
+        std::fputs("flipfield-match: FLIPFIELD_PLAYER_DEBUG is set: --move-time-limit is not applied\n", stderr);
     TProgress progress(stderr, IsTerminal(stderr));
-    if (!RunMatch(options, &progress, records, results, error)) {
+    TShard shard;
+    shard.Spec = options.Shard;
+    if (!RunMatch(options, &progress, records, results, error, &shard.Match)) {
         std::fprintf(stderr, "flipfield-match: %s\n", error.c_str());
         return 1;
     }
-    std::fputs((options.Json ? ResultsJson(results) : ResultsTable(results)).c_str(), stdout);
+    if (shard.Spec.Whole()) {
+        std::fputs((options.Json ? ResultsJson(results) : ResultsTable(results)).c_str(), stdout);
+        return 0;
+    }
+    // A shard's --json carries its games one by one for the merge.
+    shard.Records = std::move(records);
+    if (options.Json) {
+        std::fputs(ResultsJson(results, ShardJson(shard)).c_str(), stdout);
+        return 0;
+    }
+    std::fputs(ResultsTable(results).c_str(), stdout);
+    std::printf("shard %s: %d of the match's %d games, one in %d from game %d; --merge joins the shards' --json "
+                "results\n",
+                shard.Spec.Text().c_str(), int(shard.Records.size()), shard.Match.Games, shard.Spec.Count,
+                shard.Spec.Index);
     return 0;
 }

@@ -43,6 +43,19 @@ bool CanPlay(const std::string& path, const std::string& shownPath, std::string&
     return true;
 }
 
+bool WriteTranscripts(const std::string& path, const std::vector<TGameRecord>& records, std::string& error) {
+    if (path.empty())
+        return true;
+    std::ofstream transcripts(path, std::ios::binary | std::ios::trunc);
+    for (const TGameRecord& record : records)
+        transcripts << record.Transcript << '\n';
+    if (!transcripts.flush()) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::array<std::string, 2> LibraryNames(const std::string& a, const std::string& b) {
@@ -53,7 +66,7 @@ std::array<std::string, 2> LibraryNames(const std::string& a, const std::string&
 }
 
 bool RunMatch(const TMatchOptions& options, TProgress* progress, std::vector<TGameRecord>& records,
-              TMatchResults& results, std::string& error) {
+              TMatchResults& results, std::string& error, TMatchIdentity* identity) {
     std::error_code failed;
     // A bare file name would be looked for on the system's library path,
     // not here.
@@ -91,6 +104,8 @@ bool RunMatch(const TMatchOptions& options, TProgress* progress, std::vector<TGa
 
     std::vector<TGameSetup> setups;
     for (int index = 0; index < games; ++index) {
+        if (!options.Shard.Holds(index + 1))
+            continue;
         TGameSetup setup;
         setup.Number = index + 1;
         setup.Opening = index / 2 % int(openings.size());
@@ -105,9 +120,19 @@ bool RunMatch(const TMatchOptions& options, TProgress* progress, std::vector<TGa
     }
 
     const std::array<std::string, 2> names = LibraryNames(options.LibraryA, options.LibraryB);
+    if (identity) {
+        identity->Names = names;
+        identity->Fingerprints = {FileFingerprint(libraries[0]), FileFingerprint(libraries[1])};
+        identity->Openings.clear();
+        for (const TOpening& opening : openings)
+            identity->Openings.push_back(TranscriptOf(opening.Moves));  // one spelling, whatever the file's
+        identity->Games = games;
+        identity->Seed = options.Seed;
+        identity->MoveTimeLimit = options.MoveTimeLimit;
+    }
     records.clear();
     if (progress)
-        progress->Start(games);
+        progress->Start(int(setups.size()));
     // A debugger's pause is no late answer.
     const int moveTimeLimit = PlayerDebugging() ? 0 : options.MoveTimeLimit;
     RunGames(setups, options.Concurrency, moveTimeLimit, [&](TGameRecord record) {
@@ -120,11 +145,18 @@ bool RunMatch(const TMatchOptions& options, TProgress* progress, std::vector<TGa
     std::sort(records.begin(), records.end(),
               [](const TGameRecord& a, const TGameRecord& b) { return a.Number < b.Number; });
     results = Summarise(records, names);
-    for (const TGameRecord& record : records)
-        transcripts << record.Transcript << '\n';
-    if (transcripts.is_open() && !transcripts.flush()) {
-        error = options.TranscriptFile + ": cannot be written";
+    transcripts.close();
+    return WriteTranscripts(options.TranscriptFile, records, error);
+}
+
+bool MergeMatch(const TMatchOptions& options, std::vector<TGameRecord>& records, TMatchResults& results,
+                std::string& error) {
+    std::vector<TShard> shards(options.MergeFiles.size());
+    for (std::size_t index = 0; index < shards.size(); ++index)
+        if (!ReadShard(options.MergeFiles[index], shards[index], error))
+            return false;
+    if (!MergeShards(shards, records, error))
         return false;
-    }
-    return true;
+    results = Summarise(records, shards.front().Match.Names);
+    return WriteTranscripts(options.TranscriptFile, records, error);
 }

@@ -14,7 +14,8 @@ bool Number(const std::string& text, long long low, long long high, long long& v
 }  // namespace
 
 bool ParseMatchOptions(const std::vector<std::string>& arguments, TMatchOptions& options, std::string& error) {
-    std::vector<std::string> libraries;
+    std::vector<std::string> libraries, given;
+    bool merge = false;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::string& argument = arguments[index];
         if (argument == "--help" || argument == "-h") {
@@ -23,6 +24,10 @@ bool ParseMatchOptions(const std::vector<std::string>& arguments, TMatchOptions&
         }
         if (argument == "--json") {
             options.Json = true;
+            continue;
+        }
+        if (argument == "--merge") {
+            merge = true;
             continue;
         }
         if (argument.rfind("--", 0) != 0) {
@@ -40,6 +45,7 @@ bool ParseMatchOptions(const std::vector<std::string>& arguments, TMatchOptions&
             error = argument + " needs a value";
             return false;
         }
+        given.push_back(name);
         long long number = 0;
         auto whole = [&](long long low, long long high) {
             if (Number(value, low, high, number))
@@ -64,6 +70,16 @@ bool ParseMatchOptions(const std::vector<std::string>& arguments, TMatchOptions&
             if (!whole(0, 4294967295LL))
                 return false;
             options.Seed = std::uint32_t(number);
+        } else if (name == "--shard") {
+            // K/N, as "3/8": nothing else around or between the numbers.
+            const auto slash = value.find('/');
+            long long index = 0, count = 0;
+            if (slash == std::string::npos || !Number(value.substr(0, slash), 1, 1000000, index) ||
+                !Number(value.substr(slash + 1), 1, 1000000, count) || index > count) {
+                error = "--shard takes K/N, shard K of N with 1 <= K <= N (as 3/8), not \"" + value + "\"";
+                return false;
+            }
+            options.Shard = {int(index), int(count)};
         } else if (name == "--openings") {
             options.OpeningsFile = value;
         } else if (name == "--transcripts") {
@@ -74,6 +90,20 @@ bool ParseMatchOptions(const std::vector<std::string>& arguments, TMatchOptions&
             error = "unknown option " + name + " (see --help)";
             return false;
         }
+    }
+    if (merge) {
+        // The shards carry what their match was; only the output is chosen.
+        for (const std::string& option : given)
+            if (option != "--transcripts") {
+                error = option + " cannot be used with --merge: the shards' own options apply";
+                return false;
+            }
+        if (libraries.empty()) {
+            error = "--merge needs the --json results of the shards, a file each";
+            return false;
+        }
+        options.MergeFiles = libraries;
+        return true;
     }
     if (libraries.size() != 2) {
         error = "two plug-in libraries are needed, " + std::to_string(libraries.size()) + " given (see --help)";
@@ -86,6 +116,7 @@ bool ParseMatchOptions(const std::vector<std::string>& arguments, TMatchOptions&
 
 std::string MatchHelp(bool childProcesses) {
     std::string help = R"(Usage: flipfield-match A B [options]
+       flipfield-match --merge SHARD.json... [--json] [--transcripts FILE]
 
 Plays games between the computer-player libraries A and B through the game
 core of Flipfield, with the same calls the window makes, and prints the
@@ -105,6 +136,12 @@ Options:
   --saved-games FOLDER   writes every game as game-N.rvr, which Flipfield
                          opens with its whole history
   --json                 the results as one JSON object instead of the table
+  --shard K/N            plays only shard K of N of the match's games: game G
+                         (from 1) belongs to shard ((G - 1) mod N) + 1; each
+                         game keeps its number, opening and colours
+  --merge FILE...        reads the --json results of all N shards and prints
+                         what the whole match would have (the table, or with
+                         --json the object); --transcripts writes every game
   --help                 this text
 
 Every answer is checked. An illegal square, a square off the board, no move
@@ -112,6 +149,12 @@ while one exists, an exception, a crash and a call past the time limit each
 lose the game for that library; the table counts them by kind and names the
 game and the move. Whatever a library prints goes to standard error, each
 line after its file name in brackets, never into the results.
+
+A long match spreads over machines: run it with the same A, B, options and
+N on each, "--shard K/N --json >shard-K.json" for K = 1..N, and merge the
+files. The merge refuses files of different matches (other libraries or
+builds of them, openings, --games, --seed, --move-time-limit, N) and a set
+with a shard missing or given twice.
 
 FLIPFIELD_PLAYER_DEBUG=1 in the environment (or =A.so, a library's file
 name, for that library alone) makes the process of each library that

@@ -1,6 +1,8 @@
 #pragma once
 // The command line of flipfield-match.
 
+#include "match/Shard.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ struct TMatchOptions {
     std::string SavedGamesFolder;  // one saved game per game; empty: none
     std::uint32_t Seed = 0;     // 0: the openings in their order
     int MoveTimeLimit = 0;      // milliseconds; 0: none
+    TShardSpec Shard;           // the whole match unless given
+    std::vector<std::string> MergeFiles;  // --merge: the shards' --json results
     bool Json = false;
     bool Help = false;
 };

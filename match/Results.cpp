@@ -1,5 +1,7 @@
 #include "match/Results.h"
 
+#include "match/Json.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,21 +36,6 @@ std::string Row(const std::string& label, const std::string& a, const std::strin
 
 std::string TallyText(const TTally& tally) {
     return std::to_string(tally.Wins) + "-" + std::to_string(tally.Draws) + "-" + std::to_string(tally.Losses);
-}
-
-std::string JsonText(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-            quoted += escaped;
-        } else
-            quoted += c;
-    }
-    return quoted + "\"";
 }
 
 std::string JsonNumber(const std::optional<double>& value) { return value ? Format("%.3f", *value) : "null"; }
@@ -173,12 +160,12 @@ std::string ResultsTable(const TMatchResults& results) {
     return table;
 }
 
-std::string ResultsJson(const TMatchResults& results) {
+std::string ResultsJson(const TMatchResults& results, const std::string& more) {
     std::string json = "{\"games\":" + std::to_string(results.Games) + ",\"libraries\":[";
     for (int index = 0; index < 2; ++index) {
         const TLibraryResults& l = results.Libraries[index];
         const bool timed = !l.MoveMillis.empty();
-        json += std::string(index ? "," : "") + "{\"name\":" + JsonText(l.Name) + ",\"games\":" +
+        json += std::string(index ? "," : "") + "{\"name\":" + JsonString(l.Name) + ",\"games\":" +
                 std::to_string(l.All.Games()) + ",\"all\":" + JsonTally(l.All) + ",\"asWhite\":" +
                 JsonTally(l.AsWhite) + ",\"asBlack\":" + JsonTally(l.AsBlack) + ",\"score\":" +
                 Format("%.4f", l.Score()) + ",\"meanDiscDifference\":" + Format("%.3f", l.MeanDiscDifference()) +
@@ -199,11 +186,11 @@ std::string ResultsJson(const TMatchResults& results) {
         const TFaultEntry& fault = results.Faults[index];
         json += std::string(index ? "," : "") + "{\"game\":" + std::to_string(fault.Game) +
                 ",\"move\":" + std::to_string(fault.Move) +
-                ",\"library\":" + JsonText(results.Libraries[fault.Library].Name) +
-                ",\"kind\":" + JsonText(FaultName(fault.Kind)) + ",\"detail\":" + JsonText(fault.Detail) + "}";
+                ",\"library\":" + JsonString(results.Libraries[fault.Library].Name) +
+                ",\"kind\":" + JsonString(FaultName(fault.Kind)) + ",\"detail\":" + JsonString(fault.Detail) + "}";
     }
     json += "],\"voidGames\":[";
     for (std::size_t index = 0; index < results.VoidGames.size(); ++index)
-        json += std::string(index ? "," : "") + JsonText(results.VoidGames[index]);
-    return json + "]}\n";
+        json += std::string(index ? "," : "") + JsonString(results.VoidGames[index]);
+    return json + "]" + (more.empty() ? "" : "," + more) + "}\n";
 }

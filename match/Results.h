@@ -54,4 +54,5 @@ TMatchResults Summarise(const std::vector<TGameRecord>& records, const std::arra
 double Percentile(std::vector<double> values, double fraction);
 
 std::string ResultsTable(const TMatchResults& results);
-std::string ResultsJson(const TMatchResults& results);
+// more: further members, "name":value,..., written after the totals.
+std::string ResultsJson(const TMatchResults& results, const std::string& more = "");

@@ -46,6 +46,9 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     SB->setAutoFillBackground(true);
     AnalysisStatus = new QLabel(SB);
     AnalysisStatus->setObjectName("AnalysisStatus");
+    // Room for the longest text from the start: the bar lays its widgets out
+    // later than a report may come.
+    AnalysisStatus->setMinimumWidth(AnalysisStatus->fontMetrics().horizontalAdvance("Лучший ход: глубина 60") + 8);
     SB->addPermanentWidget(AnalysisStatus);
 
     Labels = std::make_unique<TBoardLabels>(*Client);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>

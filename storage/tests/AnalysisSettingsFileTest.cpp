@@ -9,7 +9,8 @@ namespace {
 std::vector<std::uint8_t> Record(const std::string& path) {
     std::vector<std::uint8_t> bytes{'F', 'F', 'A', 'N', 1, std::uint8_t(path.size() & 0xFF),
                                     std::uint8_t(path.size() >> 8)};
-    bytes.insert(bytes.end(), path.begin(), path.end());
+    for (const char c : path)
+        bytes.push_back(static_cast<std::uint8_t>(c));
     return bytes;
 }
 

@@ -77,9 +77,11 @@ TEST_F(AnalysisWindow, TheItemsStandInTheMoveMenuWithShortcutsOfTheirOwn) {
         EXPECT_EQ(item.Action->shortcut(), item.Shortcut);
         EXPECT_EQ(item.Action->isCheckable(), item.Checkable);
         EXPECT_TRUE(move->actions().contains(item.Action)) << item.Text;
-        for (const QAction* other : Window->actions())
-            if (other != item.Action)
+        for (const QAction* other : Window->actions()) {
+            if (other != item.Action) {
                 EXPECT_NE(other->shortcut(), item.Shortcut) << other->objectName().toStdString();
+            }
+        }
     }
     EXPECT_FALSE(commands.N22->isChecked());
 }
@@ -91,7 +93,8 @@ TEST_F(AnalysisWindow, AReportShowsOnTheBoardAndInTheCellsNames) {
     EXPECT_FALSE(Window->Commands().N23->isEnabled());
     EXPECT_EQ(CellName(5, 3), QString::fromUtf8("D:6, пусто, можно ходить"));
     // White's four moves at the start: (5, 3) best, (2, 4) solved.
-    Source->Report({1, {{5, 3, 4, 12, false}, {4, 2, 4, 12, false}, {3, 5, 0, 12, false}, {2, 4, -2, 12, true}}});
+    Source->Report(
+        {1, {{5, 3, 4, 12, false}, {4, 2, 4, 12, false}, {3, 5, 0, 12, false}, {2, 4, -2, 12, true}}, false, {}});
     QCoreApplication::processEvents();
     EXPECT_EQ(CellName(5, 3), QString::fromUtf8("D:6, пусто, можно ходить, +4, лучший ход"));
     EXPECT_EQ(CellName(3, 5), QString::fromUtf8("F:4, пусто, можно ходить, 0"));
@@ -101,7 +104,7 @@ TEST_F(AnalysisWindow, AReportShowsOnTheBoardAndInTheCellsNames) {
 
     // A move: the old position's report is dropped, the new one is analysed.
     Click(5, 3);
-    Source->Report({1, {{5, 3, 4, 14, false}}});
+    Source->Report({1, {{5, 3, 4, 14, false}}, false, {}});
     QCoreApplication::processEvents();
     EXPECT_EQ(Window->BoardGrid().Analysis(), TAnalysisMarks{});
     EXPECT_EQ(Status(), QString());
@@ -128,7 +131,7 @@ TEST_F(AnalysisWindow, AFailureUnchecksTheItemWithOneBox) {
 TEST_F(AnalysisWindow, BestMoveMarksOneSquare) {
     QTest::keyClick(Window.get(), Qt::Key_F12);
     ASSERT_NE(Source, nullptr);
-    Source->Report({1, {{4, 2, 6, TGameController::BestMoveDepth, false}, {5, 3, 4, 10, false}}});
+    Source->Report({1, {{4, 2, 6, TGameController::BestMoveDepth, false}, {5, 3, 4, 10, false}}, false, {}});
     QCoreApplication::processEvents();
     EXPECT_FALSE(Window->Commands().N22->isChecked());
     EXPECT_EQ(CellName(4, 2), QString::fromUtf8("C:5, пусто, можно ходить, +6, лучший ход"));

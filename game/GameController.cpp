@@ -57,6 +57,7 @@ GameOutcome TGameController::StartNewGame(bool startPlay) {
     if (HintsOn())
         ComputeHints();
     View.DrawBoard();
+    FollowPosition();
     if (startPlay)
         MakeMove(-1, -1);
     return GameOutcome::Ready;

@@ -4,15 +4,18 @@
 // commands into game actions. It reaches the window only through TGameView.
 
 #include "board/Board.h"
+#include "game/AnalysisMarks.h"
 #include "game/GameView.h"
 #include "game/Player.h"
 #include "game/Recovery.h"
 #include "game/Rules.h"
+#include "host/Analyser.h"
 #include "storage/RecoveryFile.h"
 #include "storage/SettingsFile.h"
 #include "storage/StatisticsFile.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -194,6 +197,36 @@ public:
     // The pause of MoveDelay as the game makes it: 0..MaxMoveDelay.
     int EffectiveMoveDelay() const { return MoveDelayPause(Config.MoveDelay); }
 
+    // --- Analysis of the shown position by a plug-in (PositionAnalysis.cpp).
+    // It runs in a process of its own beside the players and never holds up
+    // or changes the game. Every change of the position shown (a move, a
+    // new game, a load, a pick in the move list) restarts it there.
+    using TAnalysisFactory = std::function<std::unique_ptr<TAnalysisSource>(const std::string& libraryPath,
+                                                                            std::function<void()> wake)>;
+    // How an analyser is made for a library; without one (a headless host)
+    // there is no analysis.
+    void SetAnalysisFactory(TAnalysisFactory factory) { AnalysisFactory = std::move(factory); }
+    // The library that analyses: the one "analysis.dat" names when it
+    // exists, else the strongest Ironwood beside the program; empty when
+    // there is none.
+    std::string AnalysisLibrary() const;
+    // "Анализ позиции" checked (on) or unchecked.
+    void SetAnalysisOn(bool on);
+    bool IsAnalysing() const { return Analysis == AnalysisMode::Continuous; }
+    // "Лучший ход": a short analysis whose best square is marked with its
+    // score, analysis staying off. It ends at the first report with an
+    // exact best score, with BestMoveDepth plies searched, once the library
+    // has finished, or at the first report a second or more after the click.
+    void BestMoveClick();
+    static constexpr int BestMoveDepth = 10;
+    // The analyser's wake, come to the window thread: what it has found for
+    // the shown position goes to the view; a state of an older position is
+    // dropped.
+    void AnalysisWake();
+    const TAnalysisMarks& AnalysisMarks() const { return Marks; }
+    // The shown position may have changed: the analysis follows it.
+    void FollowPosition();
+
 private:
     friend class TControllerTestAccess;  // tests set up states no command reaches
 
@@ -253,5 +286,23 @@ private:
     // as they were when the players were made.
     std::array<std::string, 2> PlayerLibraries;
     std::unique_ptr<TRecovery> Recovery;
+
+    enum class AnalysisMode { Off, Continuous, BestMoveSearching, BestMoveShown };
+    // Makes the analyser for AnalysisLibrary when there is none or it is
+    // another library's; false, with a box, when none can be made.
+    bool PrepareAnalyser();
+    // The analysis ends: nothing runs, the marks go.
+    void EndAnalysis();
+    void ShowMarks(TAnalysisMarks marks);
+    AnalysisMode Analysis = AnalysisMode::Off;
+    TAnalysisFactory AnalysisFactory;
+    std::unique_ptr<TAnalysisSource> Analyser;
+    // The position analysed and its number; Number 0: none.
+    Board AnalysedCells{};
+    CellValue AnalysedSide = White;
+    std::uint64_t AnalysedNumber = 0;
+    TAnalysisMarks Marks;
+    std::chrono::steady_clock::time_point BestMoveStart;
+    std::chrono::milliseconds BestMoveTime{1000};
     bool RecoveryOffered = false;  // the interrupted games are offered at the first start-up only
 };

@@ -30,6 +30,7 @@ LoadOutcome TGameController::LoadGameFrom(const std::string& path) {
     if (!LoadGame(path, game))
         return LoadOutcome::Failed;
     TakeOver(std::move(game));
+    FollowPosition();
     View.HistoryChanged();
     // Plug-ins follow the game on boards of their own: players that exist
     // start again on the loaded position, as after a pick in the history.

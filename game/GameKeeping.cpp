@@ -83,6 +83,7 @@ TGameController::RestoreOutcome TGameController::Restore(RecoveredGame& game, TI
     Block.Player1IsHuman = game.IsHuman[0];
     Block.Player2IsHuman = game.IsHuman[1];
     TakeOver(std::move(game.Game));
+    FollowPosition();
     Highlighted = game.HighlightedLine;
     DeletePlayers();
     if (!CreatePlayers()) {

@@ -5,6 +5,7 @@
 // the waits as they are: WaitForCall then simply blocks.
 
 #include "board/Board.h"
+#include "game/AnalysisMarks.h"
 #include "game/AnswerCheck.h"
 #include "host/PlayerProcess.h"
 #include "host/PlayerThread.h"
@@ -72,6 +73,16 @@ public:
     // turn loop may follow: the window calls RunHeldCommands once it is back
     // in its own event loop.
     virtual void ScheduleHeldCommands() {}
+
+    // --- Analysis of the shown position. A view without it (a headless
+    // host) leaves these as they are.
+    // Called on the analyser's thread after each report: the window posts
+    // itself a call of the controller's AnalysisWake and returns at once.
+    virtual void PostAnalysisWake() {}
+    // The marks to show from now on; empty ones wipe them.
+    virtual void ShowAnalysis(const TAnalysisMarks& marks) { static_cast<void>(marks); }
+    // The analysis item's check, set by the game (analysis turned itself off).
+    virtual void SetAnalysisChecked(bool checked) { static_cast<void>(checked); }
 
     // The player and settings dialog, shown modally after a failed plug-in
     // binding; true when it closed with OK (new settings already saved).

@@ -42,6 +42,7 @@ GameOutcome TGameController::LVClick(int line) {
     Block.Cells = Positions[record].Cells;
     Block.SideToMove = Positions[record].Side;
     PassIfStuck();
+    FollowPosition();
     const bool wasStopped = Block.GameStopped;
     // New players, so that a plug-in starts on the shown position.
     DeletePlayers();

@@ -41,6 +41,7 @@ GameOutcome TGameController::StartUp() {
         }
     }
     KeepGame();
+    FollowPosition();
     View.DrawBoard();
     return GameOutcome::Ready;
 }

@@ -161,12 +161,14 @@ void TGameController::MakeMove(int row, int column) {
             return;
         } else {
             KeepGame();
+            FollowPosition();
             ShowPassNotice(*player, opponent);
             if (Counter != game) {
                 View.HideBusyCursor();
                 return;
             }
         }
+        FollowPosition();
         if (SideToMovePlayer()->IsHuman) {
             View.HideBusyCursor();
             return;
@@ -179,6 +181,7 @@ bool TGameController::CheckGameEnd(bool force) {
     if (!CountDiscs(white, black) && !force)
         return false;
     ForgetGame();
+    FollowPosition();  // nothing to analyse in a finished game
     const bool whiteHuman = PlayerObjects[0] ? PlayerObjects[0]->IsHuman : Block.Player1IsHuman != 0;
     const bool blackHuman = PlayerObjects[1] ? PlayerObjects[1]->IsHuman : Block.Player2IsHuman != 0;
     UpdateStatistics(FilesFolder, Stats, Block.Cells, whiteHuman, blackHuman);
@@ -231,6 +234,7 @@ void TGameController::RunCommand(std::function<void()> command) {
     }
     command();
     KeepGame();
+    FollowPosition();
 }
 
 void TGameController::RunHeldCommands() {
@@ -241,5 +245,6 @@ void TGameController::RunHeldCommands() {
         HeldCommands.pop_front();
         command();
         KeepGame();
+        FollowPosition();
     }
 }

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int FrameWidth = 3;
+// The best move's frame lies inside the focus square's.
+constexpr int BestFrameWidth = 2, BestFrameInset = FrameWidth + 3;
 
 QRect SquareRect(Square square) {
     // The square's interior, in the grid's own pixels (it starts on the
@@ -34,6 +36,11 @@ void TBoardGrid::SetBoardColour(const QColor& colour) {
     const bool dark = colour.lightness() < 140;
     Frame = dark ? QColor(255, 230, 0) : QColor(200, 0, 160);
     Inner = dark ? Qt::black : Qt::white;
+    // The scores and the best move's frame, apart from the focus square's colours.
+    ScoreColour = dark ? Qt::white : Qt::black;
+    BestFrame = dark ? QColor(0, 200, 255) : QColor(0, 70, 220);
+    if (!Marks.Empty())
+        update();
     if (Shown)
         UpdateSquare(Focus);
 }
@@ -54,7 +61,16 @@ Square TBoardGrid::FocusSquare() {
 QString TBoardGrid::CellText(int row, int column) const {
     const CellValue cell = CellAt ? CellAt(row, column) : Empty;
     const bool legal = cell == Empty && IsLegal && IsLegal(row, column);
-    return QString::fromStdString(SquareDescription(row, column, cell, legal));
+    std::string text = SquareDescription(row, column, cell, legal);
+    if (const std::string score = SpokenScore(Marks, row, column); !score.empty())
+        text += ", " + score;
+    return QString::fromStdString(text);
+}
+
+void TBoardGrid::ShowAnalysis(const TAnalysisMarks& marks) {
+    Marks = marks;
+    update();
+    Refresh();
 }
 
 void TBoardGrid::Refresh() {
@@ -138,10 +154,30 @@ void TBoardGrid::TellFocus() {
     QAccessible::updateAccessibility(&event);
 }
 
+void TBoardGrid::PaintAnalysis(QPainter& painter) {
+    QFont font = this->font();
+    font.setPixelSize(14);
+    for (const TMoveScore& score : Marks.Scores) {
+        const QRect square = SquareRect({score.Row, score.Column});
+        if (Marks.IsBest(score.Row, score.Column) && (Marks.BestOnly || Marks.Scores.size() > 1)) {
+            painter.setPen(QPen(BestFrame, BestFrameWidth));
+            painter.drawRect(square.adjusted(BestFrameInset, BestFrameInset, -BestFrameInset, -BestFrameInset));
+        }
+        font.setBold(score.Exact);
+        painter.setFont(font);
+        painter.setPen(ScoreColour);
+        QString text = QString::fromStdString(ScoreText(score.Score));
+        if (score.Exact)
+            text += QChar(0x2022);
+        painter.drawText(square, Qt::AlignCenter, text);
+    }
+}
+
 void TBoardGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintAnalysis(painter);
     if (!Shown || Focus.Row < 0)
         return;
-    QPainter painter(this);
     const QRect square = SquareRect(Focus);
     painter.setPen(Frame);
     for (int i = 0; i < FrameWidth; ++i)

@@ -11,9 +11,14 @@
 // would. It goes when the board is clicked with the mouse or loses the
 // focus, so a mouse player never sees it.
 //
+// While analysis is on, each scored square shows its score ("+4", "−2",
+// "0"; an exact one in bold with a trailing "•"), the best squares in a
+// coloured frame inside the square; the cells' names end with the score.
+//
 // A screen reader sees a table of 8 x 8 cells (BoardAccessible.h), read as
 // the board is: the lines A-H from the top, the squares 1-8 across.
 
+#include "game/AnalysisMarks.h"
 #include "game/BoardFocus.h"
 
 #include <QColor>
@@ -22,6 +27,8 @@
 
 #include <array>
 #include <functional>
+
+class QPainter;
 
 class TBoardGrid : public QWidget {
     Q_OBJECT
@@ -46,6 +53,9 @@ public:
     QString CellText(int row, int column) const;
     // The board changed: cells whose text changed tell the screen reader.
     void Refresh();
+    // The analysis marks to draw from now on (empty: none).
+    void ShowAnalysis(const TAnalysisMarks& marks);
+    const TAnalysisMarks& Analysis() const { return Marks; }
 
     // The cell's index in the table: its line (letter) then its place (digit).
     static int CellIndexOf(int row, int column) { return column * 8 + row; }
@@ -60,9 +70,12 @@ private:
     void MoveTo(Square square);
     void UpdateSquare(Square square);
     void TellFocus();
+    void PaintAnalysis(QPainter& painter);
 
     Square Focus{-1, -1};
     bool Shown = false;
     QColor Frame{Qt::yellow}, Inner{Qt::black};
+    QColor ScoreColour{Qt::white}, BestFrame{0, 200, 255};
+    TAnalysisMarks Marks;
     std::array<QString, 64> Said;  // the cells' texts as last told
 };

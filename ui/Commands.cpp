@@ -18,7 +18,8 @@ QAction* MakeAction(QObject* owner, const TAssets& assets, const char* name, con
     action->setObjectName(name);
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setIcon(assets.Icon(icon));
+    if (icon >= 0)  // the analysis items have none
+        action->setIcon(assets.Icon(icon));
     action->setToolTip(QString::fromUtf8(hint));
     action->setStatusTip(QString::fromUtf8(hint));
     action->setCheckable(checkable);
@@ -56,6 +57,9 @@ TCommands::TCommands(QObject* owner, const TAssets& assets)
                      "Продолжить игру с выбранного хода")),
       N21(MakeAction(owner, assets, "N21", "Продолжить с последнего хода", Qt::Key_F9, 13,
                      "Продолжить игру с последнего хода")),
+      N22(MakeAction(owner, assets, "N22", "Анализ позиции", Qt::Key_F11, -1,
+                     "Показывать/Не показывать оценки возможных ходов", true)),
+      N23(MakeAction(owner, assets, "N23", "Лучший ход", Qt::Key_F12, -1, "Показать лучший ход в этой позиции")),
       N6(MakeAction(owner, assets, "N6", "О программе", Qt::CTRL | Qt::Key_A, 1,
                     "Нажмите эту кнопку, чтобы посмотреть окно \"О программе\"")) {
     // The design states: messages and the history panel on.
@@ -88,6 +92,8 @@ void TCommands::BuildMenu(QMenuBar& menu) const {
     QMenu* move = menu.addMenu("Ход");
     move->setObjectName("N17");
     move->addActions({N18, N19, N20, N21});
+    move->addSeparator()->setObjectName("N24");
+    move->addActions({N22, N23});
     QMenu* help = menu.addMenu("Помощь");
     help->setObjectName("N5");
     help->addAction(N6);

@@ -35,6 +35,9 @@ public:
     QAction* N19;
     QAction* N20;
     QAction* N21;
+    // "Ход", after a divider: the analysis of the shown position
+    QAction* N22;  // "Анализ позиции", a check item
+    QAction* N23;  // "Лучший ход"
     // "Помощь"
     QAction* N6;   // "О программе"
 

@@ -44,6 +44,12 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     SB->setSizeGripEnabled(false);
     SB->setGeometry(0, 532, ClientWidth, 14);
     SB->setAutoFillBackground(true);
+    AnalysisStatus = new QLabel(SB);
+    AnalysisStatus->setObjectName("AnalysisStatus");
+    // Room for the longest text from the start: the bar lays its widgets out
+    // later than a report may come.
+    AnalysisStatus->setMinimumWidth(AnalysisStatus->fontMetrics().horizontalAdvance("Лучший ход: глубина 60") + 8);
+    SB->addPermanentWidget(AnalysisStatus);
 
     Labels = std::make_unique<TBoardLabels>(*Client);
 
@@ -68,6 +74,9 @@ TF::TF(std::string programFolder, std::string commandLineGame)
 
     Controller = std::make_unique<TGameController>(*this, std::move(programFolder));
     Controller->SetCommandLineGame(std::move(commandLineGame));
+    Controller->SetAnalysisFactory([](const std::string& library, std::function<void()> wake) {
+        return std::make_unique<TAnalyser>(library, std::move(wake));
+    });
     // The window's game survives a kill or a power loss.
     Controller->KeepGameOnDisk();
     ConnectCommands();

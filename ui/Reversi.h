@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,9 @@ public:
     void Pause(int milliseconds) override;
     void ScheduleHeldCommands() override;
     bool RunPlayerDialog() override;
+    void PostAnalysisWake() override;
+    void ShowAnalysis(const TAnalysisMarks& marks) override;
+    void SetAnalysisChecked(bool checked) override;
     void RequestTerminate() override;
     bool IsTerminating() const override { return Terminating; }
 
@@ -121,6 +125,10 @@ private:
     QToolBar* TB;
     THistoryPanel* Panel;
     QStatusBar* SB;
+    QLabel* AnalysisStatus;  // the depth the analysis reached, in the status bar
+    // A wake of the analyser posted and not yet handled: the reports that
+    // come meanwhile are read by the same call.
+    std::atomic<bool> AnalysisWakePosted{false};
     std::unique_ptr<TBoardLabels> Labels;
     // The colours the window shows: those of the last ApplyColours, which a
     // later read of the settings file does not change.

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
+#include <QLabel>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -57,11 +58,17 @@ void TF::ConnectCommands() {
     connect(Actions.N12, &QAction::triggered, this, [&game] { game.VisualisationToggled(); });
     connect(Actions.N16, &QAction::triggered, this, [this] { N16Click(); });
     connect(Actions.N6, &QAction::triggered, this, [this] { N6Click(); });
+    // Analysis acts at once, also while a computer thinks: it runs beside the game.
+    connect(Actions.N22, &QAction::triggered, this, [this, &game](bool checked) {
+        Actions.N23->setEnabled(!checked);  // the best squares stand out already
+        game.SetAnalysisOn(checked);
+    });
+    connect(Actions.N23, &QAction::triggered, this, [&game] { game.BestMoveClick(); });
     // The shortcuts work wherever the focus is in the window, also with the
     // history panel hidden: the actions belong to the window itself.
     for (QAction* action : {Actions.N4, Actions.N9, Actions.N15, Actions.N14, Actions.N2, Actions.N7, Actions.N12,
                             Actions.N11, Actions.N16, Actions.N8, Actions.N18, Actions.N19, Actions.N20,
-                            Actions.N21, Actions.N6})
+                            Actions.N21, Actions.N22, Actions.N23, Actions.N6})
         addAction(action);
 }
 
@@ -189,6 +196,34 @@ void TF::ScheduleHeldCommands() {
 bool TF::RunPlayerDialog() {
     TSF dialog(this, *Controller, Messenger, *this);
     return Messenger.Exec(dialog) == QDialog::Accepted;
+}
+
+// --- Analysis.
+
+void TF::PostAnalysisWake() {
+    // On the analyser's thread: one queued call at a time reads its state.
+    if (AnalysisWakePosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            AnalysisWakePosted = false;
+            if (Controller)
+                Controller->AnalysisWake();
+        },
+        Qt::QueuedConnection);
+}
+
+void TF::ShowAnalysis(const TAnalysisMarks& marks) {
+    Grid->ShowAnalysis(marks);
+    const std::string depth = DepthText(marks);
+    AnalysisStatus->setText(depth.empty() ? QString()
+                                          : QString::fromStdString((marks.BestOnly ? "Лучший ход: " : "Анализ: ") + depth));
+}
+
+void TF::SetAnalysisChecked(bool checked) {
+    Actions.N22->setChecked(checked);
+    Actions.N23->setEnabled(!checked);
 }
 
 void TF::RequestTerminate() {

@@ -5,6 +5,7 @@
 
 #include "game/GameController.h"
 
+#include <chrono>
 #include <memory>
 
 class TControllerTestAccess {
@@ -15,6 +16,7 @@ public:
     static std::int32_t& HistoryIndex(TGameController& game) { return game.RecordShown; }
     static std::vector<std::string>& Lines(TGameController& game) { return game.Lines; }
     static int HoverRow(const TGameController& game) { return game.HoverRow; }
+    static std::chrono::milliseconds& BestMoveTime(TGameController& game) { return game.BestMoveTime; }
     // The process ends without closing: the locks go with it, the files stay.
     static void Kill(std::unique_ptr<TGameController>& game) {
         game->Recovery.reset();

@@ -52,6 +52,10 @@ public:
     int PlayerDialogs = 0;
     // The answers of the saved-game file dialogs, in order; none left: Cancel.
     std::deque<std::optional<std::string>> GameFiles;
+    // The analysis: wakes posted, the marks shown last, the check item.
+    int AnalysisWakes = 0;
+    TAnalysisMarks Analysis;
+    bool AnalysisChecked = false;
     BoardCursor Cursor = BoardCursor::Arrow;
     bool Terminating = false;
     bool BusyCursor = false;
@@ -80,6 +84,9 @@ public:
     void Pause(int milliseconds) override;
     void ScheduleHeldCommands() override { ++HeldScheduled; }
     bool RunPlayerDialog() override;
+    void PostAnalysisWake() override { ++AnalysisWakes; }
+    void ShowAnalysis(const TAnalysisMarks& marks) override { Analysis = marks; }
+    void SetAnalysisChecked(bool checked) override { AnalysisChecked = checked; }
     void RequestTerminate() override { Terminating = true; }
     bool IsTerminating() const override { return Terminating; }
 

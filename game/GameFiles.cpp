@@ -29,6 +29,10 @@ LoadOutcome TGameController::LoadGameFrom(const std::string& path) {
     SavedGame game;
     if (!LoadGame(path, game))
         return LoadOutcome::Failed;
+    return TakeOverLoaded(std::move(game));
+}
+
+LoadOutcome TGameController::TakeOverLoaded(SavedGame&& game) {
     TakeOver(std::move(game));
     View.HistoryChanged();
     // Plug-ins follow the game on boards of their own: players that exist

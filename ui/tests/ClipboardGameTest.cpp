@@ -34,10 +34,10 @@ TEST_F(ClipboardGame, TheGameMenuHoldsBothWithShortcutsNoOtherCommandHas) {
     EXPECT_EQ(texts, (Lines{"Новая игра", "Статистика", "Загрузить игру", "Сохранить игру", "Копировать партию",
                             "Вставить партию", "Выход"}));
     std::set<QString> shortcuts;
-    for (const QAction* action : Window->actions())
-        if (!action->shortcut().isEmpty())
-            EXPECT_TRUE(shortcuts.insert(action->shortcut().toString()).second)
-                << action->shortcut().toString().toStdString();
+    for (const QAction* action : Window->actions()) {
+        const QString shortcut = action->shortcut().toString();
+        EXPECT_TRUE(shortcut.isEmpty() || shortcuts.insert(shortcut).second) << shortcut.toStdString();
+    }
     EXPECT_EQ(Window->Commands().CopyGame->shortcut(), QKeySequence("Ctrl+Shift+C"));
     EXPECT_EQ(Window->Commands().PasteGame->shortcut(), QKeySequence("Ctrl+Shift+V"));
 }

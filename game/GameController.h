@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -179,6 +180,18 @@ public:
     // "Загрузить игру".
     void N15Click();
 
+    // --- Games as transcripts, "f5d6c3..." (game/TranscriptGame.h).
+    // The moves from the start to the last one played; false, with the
+    // message in error, when there is none or the game cannot be written so.
+    bool TranscriptOfGame(std::string& text, std::string& error) const;
+    // The game text records, taken over as a loaded game is; Failed, with
+    // the message in error and the game untouched, when text is no game.
+    [[nodiscard]] LoadOutcome LoadTranscript(std::string_view text, std::string& error);
+    // "Копировать партию": the text for the clipboard, or nothing after a box.
+    std::optional<std::string> CopyGameClick();
+    // "Вставить партию" with the clipboard's text.
+    void PasteGameClick(std::string_view text);
+
     // --- Settings, statistics and messages.
     // Takes the dialog's choice into the live record; the caller writes the
     // file (SaveSettingsNow) and applies the colours.
@@ -249,6 +262,8 @@ private:
     // The game as a saved game holds it, and a saved game taken over.
     SavedGame CurrentGame() const;
     void TakeOver(SavedGame&& game);
+    // A game read from a file or a transcript becomes the game.
+    [[nodiscard]] LoadOutcome TakeOverLoaded(SavedGame&& game);
     // Writes the recovery file when the game changed, removes it when no
     // game is in progress; nothing without KeepGameOnDisk.
     void KeepGame();

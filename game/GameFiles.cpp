@@ -29,6 +29,10 @@ LoadOutcome TGameController::LoadGameFrom(const std::string& path) {
     SavedGame game;
     if (!LoadGame(path, game))
         return LoadOutcome::Failed;
+    return TakeOverLoaded(std::move(game));
+}
+
+LoadOutcome TGameController::TakeOverLoaded(SavedGame&& game) {
     TakeOver(std::move(game));
     FollowPosition();
     View.HistoryChanged();

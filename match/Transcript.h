@@ -1,36 +1,16 @@
 #pragma once
-// Games as the usual Othello transcript, "f5d6c3...": columns a-h, rows 1-8,
-// the first mover of the standard game first. This game's White moves first
-// and stands for the standard game's Black. The square (row, column) is
-// named by the letter of its column and the digit 8 - row, which maps this
-// start position onto the standard one ("E:3" of the move list is "e6").
+// The runner's transcripts: the notation of game/Transcript.h with its
+// faults in the runner's words.
 
-#include "board/Board.h"
+#include "game/Transcript.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct TSquare {
-    int Row = -1, Column = -1;
-    bool operator==(const TSquare&) const = default;
-};
-
-std::string TranscriptSquare(TSquare square);
-std::string TranscriptOf(const std::vector<TSquare>& moves);
-// False, with the offending place in error, for text that is not a sequence
-// of squares; case and blanks between squares do not matter.
+// ParseTranscript with the offending character named in error.
 bool ParseTranscript(std::string_view text, std::vector<TSquare>& moves, std::string& error);
-
-// A position reached by playing moves from the start; a side without a move
-// passes, as the transcript does not record passes.
-struct TReplay {
-    Board Cells = StartPosition();
-    CellValue SideToMove = White;
-    bool Over = false;  // neither side has a move
-};
-// False, with the number of the move (from 1) in error, when a move is not
-// legal where it is played or comes after the end of the game.
+// Plays moves from replay's position. False, with the number of the move
+// (from 1) in error, when a move is not legal where it is played or comes
+// after the end of the game.
 bool Replay(const std::vector<TSquare>& moves, TReplay& replay, std::string& error);
-// Puts one legal move on board with its flips, as the game plays it.
-void ApplyMove(Board& board, CellValue colour, TSquare square);

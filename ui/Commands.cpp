@@ -18,7 +18,7 @@ QAction* MakeAction(QObject* owner, const TAssets& assets, const char* name, con
     action->setObjectName(name);
     action->setShortcut(shortcut);
     action->setShortcutContext(Qt::WindowShortcut);
-    if (icon >= 0)  // the analysis items have none
+    if (icon >= 0)  // -1: a menu item without a picture
         action->setIcon(assets.Icon(icon));
     action->setToolTip(QString::fromUtf8(hint));
     action->setStatusTip(QString::fromUtf8(hint));
@@ -40,6 +40,10 @@ TCommands::TCommands(QObject* owner, const TAssets& assets)
                      "Загрузить уже сохранённую игру")),
       N14(MakeAction(owner, assets, "N14", "Сохранить игру", Qt::CTRL | Qt::Key_S, 8,
                      "Сохранить игру, чтобы потом её можно было продолжить")),
+      CopyGame(MakeAction(owner, assets, "CopyGame", "Копировать партию", Qt::CTRL | Qt::SHIFT | Qt::Key_C, -1,
+                          "Скопировать ходы партии в буфер обмена в виде записи f5d6c3…")),
+      PasteGame(MakeAction(owner, assets, "PasteGame", "Вставить партию", Qt::CTRL | Qt::SHIFT | Qt::Key_V, -1,
+                           "Расставить партию по записи ходов из буфера обмена")),
       N2(MakeAction(owner, assets, "N2", "Выход", Qt::CTRL | Qt::Key_X, 0, "Нажмите эту кнопку, чтобы выйти из игры")),
       N7(MakeAction(owner, assets, "N7", "Показывать подсказки", Qt::Key_F2, 4, "Показывать/Не показывать подсказки",
                     true)),
@@ -82,6 +86,8 @@ void TCommands::BuildMenu(QMenuBar& menu) const {
     QMenu* game = menu.addMenu("Игра");
     game->setObjectName("N1");
     game->addActions({N4, N9, N15, N14});
+    game->addSeparator()->setObjectName("GameTranscriptDivider");
+    game->addActions({CopyGame, PasteGame});
     game->addSeparator()->setObjectName("N3");
     game->addAction(N2);
     QMenu* settings = menu.addMenu("Настройки");

@@ -23,6 +23,8 @@ public:
     QAction* N9;   // "Статистика"
     QAction* N15;  // "Загрузить игру"
     QAction* N14;  // "Сохранить игру"
+    QAction* CopyGame;   // "Копировать партию": the moves as a transcript
+    QAction* PasteGame;  // "Вставить партию"
     QAction* N2;   // "Выход"
     // "Настройки": the four check items, then the settings dialog
     QAction* N7;   // hints

@@ -101,6 +101,8 @@ protected:
 
 private:
     void ConnectCommands();
+    // "Копировать партию" and "Вставить партию" through the clipboard.
+    void ConnectClipboardGame();
     // Enter on a square of the board, or a cell's press action.
     void PlaySquare(int row, int column);
     void N16Click();

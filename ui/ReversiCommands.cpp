@@ -17,6 +17,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -70,6 +71,22 @@ void TF::ConnectCommands() {
                             Actions.N11, Actions.N16, Actions.N8, Actions.N18, Actions.N19, Actions.N20,
                             Actions.N21, Actions.N22, Actions.N23, Actions.N6})
         addAction(action);
+    ConnectClipboardGame();
+}
+
+void TF::ConnectClipboardGame() {
+    TGameController& game = *Controller;
+    // The clipboard is read as the command is given, also when the game
+    // holds it until a plug-in's call is over.
+    connect(Actions.PasteGame, &QAction::triggered, this, [&game] {
+        const std::string text = QGuiApplication::clipboard()->text().toStdString();
+        game.RunCommand([&game, text] { game.PasteGameClick(text); });
+    });
+    connect(Actions.CopyGame, &QAction::triggered, this, [&game] {
+        if (const std::optional<std::string> text = game.CopyGameClick())
+            QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
+    });
+    addActions({Actions.CopyGame, Actions.PasteGame});
 }
 
 void TF::PlaySquare(int row, int column) {

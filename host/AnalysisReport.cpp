@@ -26,7 +26,13 @@ bool IsLegal(const Board& position, CellValue side, int row, int column) {
 std::string SquareName(int row, int column) {
     if (IsOnBoard(row, column))
         return {char('A' + column), ':', char('1' + row)};
-    return "(" + std::to_string(row) + ", " + std::to_string(column) + ")";
+    // Appended piece by piece: GCC 12 at -O3 warns of "(" + a string.
+    std::string name = "(";
+    name += std::to_string(row);
+    name += ", ";
+    name += std::to_string(column);
+    name += ")";
+    return name;
 }
 
 }  // namespace

@@ -33,8 +33,11 @@ struct TAnalysisState {
     std::uint64_t Position = 0;      // the number Analyse returned for it; 0: none asked
     std::vector<TMoveScore> Scores;  // the last report, best first; empty before the first
     bool Finished = false;           // the library returned by itself: nothing deeper to find
-    // The library cannot analyse, or its process failed (crashed, threw,
-    // did not return 50 ms after a stop): no more analysis from it.
+    // The library cannot analyse (it does not load, or lacks the export:
+    // known soon after the analyser is made, before any position), or its
+    // process failed (crashed, threw, broke the report's contract, did not
+    // mind the stop): no more analysis from it. It stays in every later
+    // state, whose Scores stay empty; LibraryFailureMessage words it.
     std::optional<TCallFailure> Failure;
 };
 
@@ -43,18 +46,31 @@ class TAnalysisSource {
 public:
     virtual ~TAnalysisSource() = default;
     // Stops the analysis running, if any, and starts on position, whose
-    // side to move has a legal move. Returns the position's number.
+    // side to move has a legal move. Returns the position's number; State()
+    // tells of it from now on. Returns at once.
     virtual std::uint64_t Analyse(const Board& position, CellValue sideToMove) = 0;
-    // Stops the analysis running, if any; what it found stays readable.
+    // Stops the analysis running, if any; what it found stays readable and
+    // no longer changes. Returns at once.
     virtual void Stop() = 0;
     virtual TAnalysisState State() const = 0;
     virtual const std::string& LibraryPath() const = 0;
 };
 
+// Each report is checked (AnalysisReport.h) before State() shows it. A
+// stop raises the library's flag; a call that has not returned 50 ms later
+// is ended with its process, and the next position goes to a fresh one
+// (the library loaded again): a loaded machine may keep a library that
+// minds the stop past the limit now and then. A library that overruns the
+// stop again in its fresh process does not mind it: that is its failure
+// (NotStopped). The library is loaded in its process as soon as the
+// analyser is made. The destructor stops the call under way and ends the
+// process within about 100 ms, whatever the library does. Under
+// FLIPFIELD_PLAYER_DEBUG no time limit fires, as for the players.
 class TAnalyser final : public TAnalysisSource {
 public:
-    // wake runs on the analyser's thread after each report, at the end of
-    // an analysis and on a failure. It must not block: a window posts
+    // wake runs on the analyser's thread after each report taken into
+    // State(), when an analysis finishes by itself and on a failure; never
+    // once the destructor has begun. It must not block: a window posts
     // itself a wake-up with it. programFolder: where flipfield-player is;
     // empty: the running program's folder.
     TAnalyser(std::string libraryPath, std::function<void()> wake, std::string programFolder = {});

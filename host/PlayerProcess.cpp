@@ -18,14 +18,27 @@ const char* LibraryCallName(TLibraryCall call) {
     case TLibraryCall::ComputerMove: return "ComputerMove";
     case TLibraryCall::OpponentMove: return "OpponentMove";
     case TLibraryCall::EndGame: return "EndGame";
+    case TLibraryCall::AnalysePosition: return "AnalysePosition";
     }
     return "?";
 }
 
 std::string LibraryFailureMessage(const std::string& libraryPath, const TCallFailure& failure) {
-    const std::string library = "Библиотека " + libraryPath.substr(FolderOf(libraryPath).size());
-    if (failure.Kind == TCallFailure::TKind::NoProcess)
-        return library + ": не удалось запустить процесс " + PlayerProgramName;
+    const std::string file = libraryPath.substr(FolderOf(libraryPath).size());
+    const std::string library = "Библиотека " + file;
+    switch (failure.Kind) {
+    case TCallFailure::TKind::NoProcess: return library + ": не удалось запустить процесс " + PlayerProgramName;
+    case TCallFailure::TKind::NotLoadable: return "Не удалось загрузить библиотеку " + file;
+    case TCallFailure::TKind::Missing:
+        if (failure.Call == TLibraryCall::AnalysePosition)
+            return library + " не умеет анализировать позицию";
+        return "В библиотеке " + file + " нет функции " + LibraryCallName(failure.Call);
+    case TCallFailure::TKind::NotStopped:
+        return library + " не вернулась из " + LibraryCallName(failure.Call) +
+               " после остановки анализа и была остановлена";
+    case TCallFailure::TKind::BadReport: return library + " " + ReportFaultText(failure.Report);
+    default: break;
+    }
     // The load is named as an event ("при загрузке"), the others as calls.
     const std::string at = failure.Call == TLibraryCall::Load
                                ? std::string(" при загрузке")
@@ -126,6 +139,52 @@ bool TPlayerProcess::Call(TLibraryCall call, std::int32_t a, std::int32_t b, TPl
     }
     return true;
 }
+
+bool TPlayerProcess::Analyse(CellValue side, const TReportCheck& check) {
+    constexpr TLibraryCall call = TLibraryCall::AnalysePosition;
+    if (Failed.Kind != TCallFailure::TKind::None && Failed.Kind != TCallFailure::TKind::Threw)
+        return false;
+    std::atomic_ref<std::int32_t>(Shared().AnalysisStop).store(0);
+    const TPlayerRequest request{call, side, 0, 0};
+    if (!Child.Send(&request, sizeof request)) {
+        Fail(call);
+        return false;
+    }
+    for (;;) {
+        TPlayerReply reply{};
+        if (!Child.Receive(&reply, sizeof reply) || reply.Call != call) {
+            Fail(call);
+            return false;
+        }
+        if (reply.Outcome != TCallOutcome::Report) {
+            if (reply.Outcome == TCallOutcome::Threw || reply.Outcome == TCallOutcome::Missing) {
+                const bool threw = reply.Outcome == TCallOutcome::Threw;
+                Failed = {threw ? TCallFailure::TKind::Threw : TCallFailure::TKind::Missing, call, {}, 0, {}};
+                if (threw)
+                    NoteMemoryLimit();
+                return false;
+            }
+            return true;
+        }
+        FlipfieldMoveScore records[MaxReportedScores];
+        const int count = ReportedRecords(reply.A, TReportShape(reply.B));
+        if (count > 0 && !Child.Receive(records, std::size_t(count) * sizeof records[0])) {
+            Fail(call);
+            return false;
+        }
+        const TReportFault fault = check(reply.A, TReportShape(reply.B), records);
+        if (fault.Kind != TReportFault::TKind::None) {
+            // The library goes no further: whatever it would report next
+            // rests on what it got wrong.
+            Failed = {TCallFailure::TKind::BadReport, call, {}, 0, fault};
+            Child.Kill();
+            Child.Wait(-1, Failed.End);
+            return false;
+        }
+    }
+}
+
+void TPlayerProcess::RaiseStop() { std::atomic_ref<std::int32_t>(Shared().AnalysisStop).store(1); }
 
 void TPlayerProcess::End() { Child.Kill(); }
 

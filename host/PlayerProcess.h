@@ -5,12 +5,14 @@
 // the call it was in (or the next one) with a description of what happened.
 
 #include "board/Board.h"
+#include "host/AnalysisReport.h"
 #include "host/PlayerProtocol.h"
 #include "host/platform/ChildProcess.h"
 #include "host/platform/SharedMemory.h"
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,6 +25,10 @@ struct TCallFailure {
         Threw,      // an exception left the library; its process goes on
         Died,       // the process ended: End tells how
         Ended,      // the host ended the process (a hang, a close, a new game)
+        NotLoadable,  // Load: the system could not load the file as a library
+        Missing,      // the library lacks the export called (AnalysePosition)
+        NotStopped,   // AnalysePosition went on after its stop: the host ended it
+        BadReport,    // AnalysePosition reported against its contract: Report tells
     };
     TKind Kind = TKind::None;
     TLibraryCall Call = TLibraryCall::Load;
@@ -30,11 +36,13 @@ struct TCallFailure {
     // Not 0: the process had met its memory limit, this many MiB, when it
     // died or threw (an allocation had failed there).
     std::uint64_t MemoryLimitMiB = 0;
+    TReportFault Report = {};
 };
 
 // "Библиотека Alg.so аварийно завершилась при вызове ComputerMove (сигнал 11)",
 // "Библиотека Alg.so превысила предел памяти (8192 МБ) при вызове
-// ComputerMove" and the like; libraryPath is shown by its file name.
+// ComputerMove", "Библиотека Alg.so не умеет анализировать позицию" and the
+// like; libraryPath is shown by its file name.
 std::string LibraryFailureMessage(const std::string& libraryPath, const TCallFailure& failure);
 
 enum class TLoadOutcome { Loaded, NotLoadable, Failed };
@@ -63,6 +71,19 @@ public:
     // failed once fails every later call the same way.
     bool Call(TLibraryCall call, std::int32_t a, std::int32_t b, TPlayerReply& reply);
     const TCallFailure& Failure() const { return Failed; }
+
+    // Receives one report of AnalysePosition as it comes (records: the
+    // ReportedRecords of count and shape, the library's order) and tells
+    // what is wrong with it.
+    using TReportCheck =
+        std::function<TReportFault(std::int32_t count, TReportShape shape, const FlipfieldMoveScore* records)>;
+    // AnalysePosition of the position in SharedBoard() for side, its stop
+    // flag lowered first; every report goes to check. A report check finds
+    // fault with fails the call as BadReport, its process ended. True when
+    // the library returned; false when the call failed (Failure() tells).
+    bool Analyse(CellValue side, const TReportCheck& check);
+    // From any thread while Analyse runs: raises the library's stop flag.
+    void RaiseStop();
 
     // From any thread: ends the process; the call it is in fails as Ended.
     void End();

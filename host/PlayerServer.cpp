@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #if defined(_WIN32)
@@ -35,7 +36,8 @@ std::uint32_t ExportsOf(const TSharedLibrary& library) {
     const std::pair<const char*, ExportBit> names[] = {
         {FLIPFIELD_INIT_BOARD, ExportInitBoard},       {FLIPFIELD_START_GAME, ExportStartGame},
         {FLIPFIELD_COMPUTER_MOVE, ExportComputerMove}, {FLIPFIELD_OPPONENT_MOVE, ExportOpponentMove},
-        {FLIPFIELD_END_GAME, ExportEndGame},           {FLIPFIELD_GET_LIBRARY_INFORMATION, ExportLibraryInformation}};
+        {FLIPFIELD_END_GAME, ExportEndGame},           {FLIPFIELD_GET_LIBRARY_INFORMATION, ExportLibraryInformation},
+        {FLIPFIELD_ANALYSE_POSITION, ExportAnalysePosition}};
     for (const auto& [name, bit] : names)
         if (library.FindExport(name))
             found |= bit;
@@ -52,9 +54,39 @@ void WaitForDebugger(const char* path) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
+// The receiver of AnalysePosition's reports: each goes to the host at once,
+// copied before the library's report call returns. A report from another
+// thread is sent as such, without its scores, for the host to refuse; the
+// lock keeps two such reports from mixing on the channel.
+struct TReportSink {
+    explicit TReportSink(TParentChannel& channel) : Channel(channel) {}
+
+    TParentChannel& Channel;
+    std::thread::id Caller = std::this_thread::get_id();
+    std::mutex Lock;
+    bool Broken = false;  // the host has gone: nothing more is sent
+
+    static void FLIPFIELD_CALL Report(void* context, const FlipfieldMoveScore* scores, std::int32_t count) {
+        auto& sink = *static_cast<TReportSink*>(context);
+        TReportShape shape = TReportShape::Whole;
+        if (std::this_thread::get_id() != sink.Caller)
+            shape = TReportShape::OtherThread;
+        else if (!scores && count > 0)
+            shape = TReportShape::NullScores;
+        TPlayerReply head{TLibraryCall::AnalysePosition, TCallOutcome::Report, count, std::int32_t(shape)};
+        const int records = ReportedRecords(count, shape);
+        const std::lock_guard lock(sink.Lock);
+        if (sink.Broken)
+            return;
+        sink.Broken = !sink.Channel.Send(&head, sizeof head) ||
+                      (records > 0 && !sink.Channel.Send(scores, std::size_t(records) * sizeof(FlipfieldMoveScore)));
+    }
+};
+
 // One request, answered on reply. Exceptions are caught here, on the thread
 // that called the library, before it can be freed.
-void Answer(const TPlayerRequest& request, TSharedLibrary& library, TPlayerShared& shared, TPlayerReply& reply) {
+void Answer(const TPlayerRequest& request, TSharedLibrary& library, TPlayerShared& shared, TParentChannel& channel,
+            TPlayerReply& reply) {
     reply = {request.Call, TCallOutcome::Done, 0, 0};
     if (request.Call == TLibraryCall::Load) {
         shared.Path[PlayerPathSize - 1] = '\0';
@@ -75,6 +107,7 @@ void Answer(const TPlayerRequest& request, TSharedLibrary& library, TPlayerShare
     case TLibraryCall::ComputerMove: name = FLIPFIELD_COMPUTER_MOVE; break;
     case TLibraryCall::OpponentMove: name = FLIPFIELD_OPPONENT_MOVE; break;
     case TLibraryCall::EndGame: name = FLIPFIELD_END_GAME; break;
+    case TLibraryCall::AnalysePosition: name = FLIPFIELD_ANALYSE_POSITION; break;
     case TLibraryCall::Load: break;
     }
     void* entry = name ? library.FindExport(name) : nullptr;
@@ -112,6 +145,16 @@ void Answer(const TPlayerRequest& request, TSharedLibrary& library, TPlayerShare
         }
         case TLibraryCall::OpponentMove: reinterpret_cast<OpponentMoveProc>(entry)(request.A, request.B); break;
         case TLibraryCall::EndGame: reinterpret_cast<EndGameProc>(entry)(); break;
+        case TLibraryCall::AnalysePosition: {
+            // A copy: the block's board is the host's, and read during the
+            // call only.
+            const Board position = shared.Cells;
+            TReportSink sink(channel);
+            reinterpret_cast<AnalysePositionProc>(entry)(reinterpret_cast<const std::uint8_t*>(position.data()),
+                                                         std::uint8_t(request.A), &shared.AnalysisStop,
+                                                         &TReportSink::Report, &sink);
+            break;
+        }
         case TLibraryCall::Load: break;
         }
     } catch (...) {
@@ -145,7 +188,7 @@ int ServePlayer(int argc, char** argv) {
     // Until the host closes its end (or goes): then the library is freed.
     while (channel.Receive(&request, sizeof request)) {
         TPlayerReply reply{};
-        Answer(request, library, shared, reply);
+        Answer(request, library, shared, channel, reply);
         if (!channel.Send(&reply, sizeof reply))
             break;
     }

@@ -122,6 +122,11 @@ void THeadlessView::ShowLibraryFailure(const std::string& libraryPath, const TCa
     case TCallFailure::TKind::Ended: Fault(side, "time-out", std::string(call) + ",stopped"); break;
     case TCallFailure::TKind::Died:
     case TCallFailure::TKind::NoProcess:
+    // The analysis's own, which a game never meets.
+    case TCallFailure::TKind::NotLoadable:
+    case TCallFailure::TKind::Missing:
+    case TCallFailure::TKind::NotStopped:
+    case TCallFailure::TKind::BadReport:
     case TCallFailure::TKind::None: Fault(side, "crash", std::string(call) + "," + how); break;
     }
 }

@@ -4,7 +4,8 @@
 // ComputerMove zeroes the host's board before it answers, hog: operator
 // new without end, hogc: malloc without end, then a write through the null
 // pointer it got) and the call it comes in (GetLibraryInformation,
-// ComputerMove, OpponentMove, or load: while the library is loaded).
+// ComputerMove, OpponentMove, AnalysePosition, or load: while the library is
+// loaded).
 // Otherwise it plays like the script player: the first legal square of the
 // game it follows, MISMATCH logged when the host's board is not the
 // position it was told of. InitBoard logs its process id; every
@@ -13,9 +14,18 @@
 // FLIPFIELD_TEST_SPAWN set: InitBoard first starts a helper process that
 // lingers for two minutes (a forked copy on POSIX, rundll32 running
 // Linger below on Windows) and logs "helper <pid>".
+// AnalysePosition logs "AnalysePosition <side> pid <pid>" and scores every
+// legal move by the disc difference right after it, best first, reporting
+// the same scores one step deeper every 5 ms until the stop, which it
+// looks at every millisecond. Its own faults: deaf (goes on after the stop),
+// late (returns 300 ms after the stop), illegal (an
+// occupied square in place of the best move), twice (the best move in
+// place of the worst too), silent (returns without a report), stray (the
+// report comes from a thread of its own).
 
 #include "host/tests/plugins/TestPlugin.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -184,6 +194,57 @@ void OpponentMove(int32_t row, int32_t column) {
 }
 
 void EndGame(void) { LogCall("EndGame"); }
+
+void AnalysePosition(const uint8_t* board, uint8_t sideToMove, const volatile int32_t* stop,
+                     AnalysisReportProc report, void* context) {
+    FailIfAsked("AnalysePosition");
+    const std::string fault = FaultIn("AnalysePosition");
+    LogCall("AnalysePosition %d pid %ld", sideToMove, long(getpid()));
+    if (fault == "silent")
+        return;
+    TestBoard position;
+    std::memcpy(position.Cells, board, 64);
+    FlipfieldMoveScore scores[64];
+    int count = 0;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (position.Legal(r, c, sideToMove)) {
+                TestBoard after = position;
+                after.Play(r, c, sideToMove);
+                int difference = 0;
+                for (const std::uint8_t cell : after.Cells)
+                    difference += cell == sideToMove ? 1 : cell == 2 ? 0 : -1;
+                scores[count++] = {r, c, difference, 0, 0};
+            }
+    std::stable_sort(scores, scores + count, [](const auto& a, const auto& b) { return a.score > b.score; });
+    if (fault == "illegal")
+        for (int square = 0; square < 64; ++square)
+            if (position.Cells[square] != 2) {
+                scores[0].row = square / 8;
+                scores[0].column = square % 8;
+                break;
+            }
+    if (fault == "twice" && count > 1)
+        scores[count - 1] = scores[0];
+    const auto stopped = [stop] { return __atomic_load_n(stop, __ATOMIC_RELAXED) != 0; };
+    // Two minutes at most, should the host never stop it.
+    for (int step = 1; step <= 24000; ++step) {
+        for (int i = 0; i < count; ++i)
+            scores[i].depth = std::min(step, 60);
+        if (fault == "stray")
+            std::thread([&] { report(context, scores, count); }).join();
+        else
+            report(context, scores, count);
+        for (int ms = 0; ms < 5; ++ms) {
+            if (stopped() && fault != "deaf") {
+                if (fault == "late")
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
 
 #if defined(_WIN32)
 // rundll32's entry for the helper process.

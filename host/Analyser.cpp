@@ -61,6 +61,8 @@ private:
     void Run(const TJob& job);
     void DropProcess();
     void Fail(const TCallFailure& failure);
+    // The job's position has nothing more to find: told, if still current.
+    void Finish(std::uint64_t number);
     void Woken() const {
         if (Wake)
             Wake();
@@ -238,16 +240,20 @@ bool TAnalyser::TWork::Ready() {
     return false;
 }
 
+void TAnalyser::TWork::Finish(std::uint64_t number) {
+    {
+        const std::lock_guard lock(Lock);
+        if (!IsCurrent(number))
+            return;
+        Current.Finished = true;
+    }
+    Woken();
+}
+
 void TAnalyser::TWork::Run(const TJob& job) {
     // Whose side has no move is not asked: there is nothing to score.
     if (LegalMoveCount(job.Position, job.Side) == 0) {
-        {
-            const std::lock_guard lock(Lock);
-            if (!IsCurrent(job.Number))
-                return;
-            Current.Finished = true;
-        }
-        Woken();
+        Finish(job.Number);
         return;
     }
     Process->SharedBoard() = job.Position;
@@ -304,13 +310,7 @@ void TAnalyser::TWork::Run(const TJob& job) {
                   {TReportFault::TKind::NoReport}});
             return;
         }
-        {
-            const std::lock_guard lock(Lock);
-            if (!IsCurrent(job.Number))
-                return;
-            Current.Finished = true;
-        }
-        Woken();
+        Finish(job.Number);
         return;
     }
     TCallFailure failure = Process->Failure();

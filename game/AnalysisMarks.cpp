@@ -33,11 +33,13 @@ int TAnalysisMarks::Depth() const {
 }
 
 std::string ScoreText(int score) {
-    if (score > 0)
-        return "+" + std::to_string(score);
-    if (score < 0)
-        return "\u2212" + std::to_string(-score);
-    return "0";
+    if (score == 0)
+        return "0";
+    // Appended rather than "+" + number: MinGW's GCC 12 at -O3 warns
+    // falsely (-Wrestrict) about the concatenation.
+    std::string text = score > 0 ? "+" : "\u2212";
+    text += std::to_string(score > 0 ? score : -score);
+    return text;
 }
 
 std::string DepthText(const TAnalysisMarks& marks) {

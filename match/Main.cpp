@@ -31,12 +31,12 @@ int main(int argc, char** argv) {
         std::fputs("flipfield-match: FLIPFIELD_PLAYER_DEBUG is set: --move-time-limit is not applied\n", stderr);
     TProgress progress(stderr, IsTerminal(stderr));
     TShard shard;
-    shard.Spec = options.Shard;
+    shard.Slice = options.Shard;
     if (!RunMatch(options, &progress, records, results, error, &shard.Match)) {
         std::fprintf(stderr, "flipfield-match: %s\n", error.c_str());
         return 1;
     }
-    if (shard.Spec.Whole()) {
+    if (shard.Slice.Whole()) {
         std::fputs((options.Json ? ResultsJson(results) : ResultsTable(results)).c_str(), stdout);
         return 0;
     }
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::fputs(ResultsTable(results).c_str(), stdout);
     std::printf("shard %s: %d of the match's %d games, one in %d from game %d; --merge joins the shards' --json "
                 "results\n",
-                shard.Spec.Text().c_str(), int(shard.Records.size()), shard.Match.Games, shard.Spec.Count,
-                shard.Spec.Index);
+                shard.Slice.Text().c_str(), int(shard.Records.size()), shard.Match.Games, shard.Slice.Count,
+                shard.Slice.Index);
     return 0;
 }

@@ -16,7 +16,7 @@ struct TMatchOptions {
     std::string SavedGamesFolder;  // one saved game per game; empty: none
     std::uint32_t Seed = 0;     // 0: the openings in their order
     int MoveTimeLimit = 0;      // milliseconds; 0: none
-    TShardSpec Shard;           // the whole match unless given
+    TShardSlice Shard;           // the whole match unless given
     std::vector<std::string> MergeFiles;  // --merge: the shards' --json results
     bool Json = false;
     bool Help = false;

@@ -178,10 +178,10 @@ bool HoldsItsGames(const TShard& shard, std::string& error) {
     std::size_t next = 0;
     const int openings = int(shard.Match.Openings.size());
     for (int number = 1; number <= shard.Match.Games; ++number) {
-        if (!shard.Spec.Holds(number))
+        if (!shard.Slice.Holds(number))
             continue;
         if (next >= shard.Records.size() || shard.Records[next].Number != number) {
-            error = shard.Path + ": game " + std::to_string(number) + " of shard " + shard.Spec.Text() +
+            error = shard.Path + ": game " + std::to_string(number) + " of shard " + shard.Slice.Text() +
                     " is missing or out of its place";
             return false;
         }
@@ -194,7 +194,7 @@ bool HoldsItsGames(const TShard& shard, std::string& error) {
     }
     if (next < shard.Records.size()) {
         error = shard.Path + ": game " + std::to_string(shard.Records[next].Number) + " is not one of shard " +
-                shard.Spec.Text() + "'s";
+                shard.Slice.Text() + "'s";
         return false;
     }
     return true;
@@ -251,8 +251,8 @@ std::string FileFingerprint(const std::string& path) {
 std::string ShardJson(const TShard& shard) {
     const TMatchIdentity& match = shard.Match;
     std::string json = "\"shard\":{\"format\":" + std::to_string(ShardFormat) +
-                       ",\"index\":" + std::to_string(shard.Spec.Index) +
-                       ",\"count\":" + std::to_string(shard.Spec.Count) + ",\"match\":{\"libraries\":[";
+                       ",\"index\":" + std::to_string(shard.Slice.Index) +
+                       ",\"count\":" + std::to_string(shard.Slice.Count) + ",\"match\":{\"libraries\":[";
     for (std::size_t side = 0; side < 2; ++side)
         json += std::string(side ? "," : "") + "{\"name\":" + JsonString(match.Names[side]) +
                 ",\"fingerprint\":" + JsonString(match.Fingerprints[side]) + "}";
@@ -302,8 +302,8 @@ bool ReadShard(const std::string& path, TShard& shard, std::string& error) {
         return false;
     }
     const TJsonValue* games = in.Get(*object, "shard.", "gameList", TJsonValue::TKind::Array);
-    if (!in.Whole(*object, "shard.", "count", 1, 1000000, shard.Spec.Count) ||
-        !in.Whole(*object, "shard.", "index", 1, shard.Spec.Count, shard.Spec.Index) || !games ||
+    if (!in.Whole(*object, "shard.", "count", 1, 1000000, shard.Slice.Count) ||
+        !in.Whole(*object, "shard.", "index", 1, shard.Slice.Count, shard.Slice.Index) || !games ||
         !ReadMatch(in, *object, shard.Match))
         return false;
     for (std::size_t index = 0; index < games->Items().size(); ++index) {
@@ -323,9 +323,9 @@ bool MergeShards(const std::vector<TShard>& shards, std::vector<TGameRecord>& re
     }
     const TShard& first = shards.front();
     for (const TShard& shard : shards) {
-        if (shard.Spec.Count != first.Spec.Count) {
-            error = first.Path + " is shard " + first.Spec.Text() + " and " + shard.Path + " shard " +
-                    shard.Spec.Text() + ": they split a match in different ways";
+        if (shard.Slice.Count != first.Slice.Count) {
+            error = first.Path + " is shard " + first.Slice.Text() + " and " + shard.Path + " shard " +
+                    shard.Slice.Text() + ": they split a match in different ways";
             return false;
         }
         if (const std::string difference = Difference(first.Match, shard.Match); !difference.empty()) {
@@ -333,19 +333,19 @@ bool MergeShards(const std::vector<TShard>& shards, std::vector<TGameRecord>& re
             return false;
         }
     }
-    std::vector<const TShard*> byIndex(std::size_t(first.Spec.Count) + 1, nullptr);
+    std::vector<const TShard*> byIndex(std::size_t(first.Slice.Count) + 1, nullptr);
     for (const TShard& shard : shards) {
-        const TShard*& place = byIndex[std::size_t(shard.Spec.Index)];
+        const TShard*& place = byIndex[std::size_t(shard.Slice.Index)];
         if (place) {
-            error = "shard " + shard.Spec.Text() + " is given twice: " + place->Path + " and " + shard.Path;
+            error = "shard " + shard.Slice.Text() + " is given twice: " + place->Path + " and " + shard.Path;
             return false;
         }
         place = &shard;
     }
     std::vector<std::string> missing;
-    for (int index = 1; index <= first.Spec.Count; ++index)
+    for (int index = 1; index <= first.Slice.Count; ++index)
         if (!byIndex[std::size_t(index)])
-            missing.push_back(TShardSpec{index, first.Spec.Count}.Text());
+            missing.push_back(TShardSlice{index, first.Slice.Count}.Text());
     if (!missing.empty()) {
         std::string list;
         for (std::size_t index = 0; index < std::min<std::size_t>(missing.size(), 8); ++index) {

@@ -12,7 +12,7 @@
 
 // Game number g (from 1) belongs to shard ((g - 1) mod Count) + 1: every
 // shard gets games from the whole run, and the same ones on every machine.
-struct TShardSpec {
+struct TShardSlice {
     int Index = 0, Count = 0;  // Count 0: the whole match
     bool Whole() const { return Count == 0; }
     bool Holds(int gameNumber) const { return Whole() || (gameNumber - 1) % Count + 1 == Index; }
@@ -34,7 +34,7 @@ std::string FileFingerprint(const std::string& path);
 
 struct TShard {
     std::string Path;  // the file it was read from
-    TShardSpec Spec;
+    TShardSlice Slice;
     TMatchIdentity Match;
     std::vector<TGameRecord> Records;  // its games in order
 };

@@ -18,7 +18,7 @@ TEST(MatchOptions, ShardAndMergeAreReadOrRefusedWithTheirReason) {
     const struct {
         std::vector<std::string> Arguments;
         std::string Error;  // empty: accepted
-        TShardSpec Shard;
+        TShardSlice Shard;
         std::vector<std::string> Merge;
     } cases[] = {
         {{"a.so", "b.so"}, "", {0, 0}, {}},
@@ -132,10 +132,10 @@ TMatchIdentity Identity() {
 }
 
 // The file `--shard K/N --json` writes for these games.
-std::string ShardFile(const TMatchIdentity& match, TShardSpec spec, const std::vector<TGameRecord>& games,
+std::string ShardFile(const TMatchIdentity& match, TShardSlice spec, const std::vector<TGameRecord>& games,
                       const std::string& name) {
     TShard shard;
-    shard.Spec = spec;
+    shard.Slice = spec;
     shard.Match = match;
     for (const TGameRecord& game : games)
         if (game.Number <= match.Games && spec.Holds(game.Number))

@@ -1,8 +1,13 @@
 // ironwood-train: the tool chain of Ironwood's fitted evaluation.
 //
 //   ironwood-train selfplay --out FILE [--games N] [--seed S] [--first-game K]
-//                           [--depth D] [--solve-empties E]
-//       plays games and appends their positions to FILE.
+//                           [--depth D] [--solve-empties E] [--shard K/N]
+//       plays games and appends their positions to FILE; with --shard, only
+//       the games of shard K of N (every Nth game), for one machine of N.
+//
+//   ironwood-train merge --data FILE[,FILE...] --out FILE
+//       writes the shards' positions into one file, exactly the one the
+//       whole run would have written.
 //
 //   ironwood-train fit --data FILE[,FILE...] --out WEIGHTS [--seed S]
 //                      [--ridge R] [--iterations N] [--label-depth D]
@@ -29,6 +34,7 @@
 #include "plugin/ironwood/train/Duel.h"
 #include "plugin/ironwood/train/Fit.h"
 #include "plugin/ironwood/train/SelfPlay.h"
+#include "plugin/ironwood/train/SelfPlayShards.h"
 #include "plugin/ironwood/train/TrainingData.h"
 
 #include <algorithm>
@@ -78,6 +84,13 @@ int SelfPlay(const TOptions& options) {
     const long games = Number(options, "games", 1000);
     const long firstGame = Number(options, "first-game", 0);
     const std::uint64_t seed = std::uint64_t(Number(options, "seed", 1));
+    TSelfPlayShard shard;
+    std::string error;
+    if (const auto text = options.find("shard");
+        text != options.end() && !ParseSelfPlayShard(text->second, shard, error)) {
+        std::fprintf(stderr, "ironwood-train selfplay: %s\n", error.c_str());
+        return 2;
+    }
     TSelfPlaySettings settings;
     settings.Depth = int(Number(options, "depth", settings.Depth));
     settings.SolveEmpties = int(Number(options, "solve-empties", settings.SolveEmpties));
@@ -89,10 +102,10 @@ int SelfPlay(const TOptions& options) {
     std::vector<TTrainingPosition> batch;
     std::size_t written = 0;
     for (long game = firstGame; game < firstGame + games; ++game) {
-        PlaySelfPlayGame(search, solver, settings, seed * 0x9E3779B97F4A7C15ULL + std::uint64_t(game),
-                         std::uint32_t(game), batch);
+        if (shard.Holds(game - firstGame))
+            PlaySelfPlayGame(search, solver, settings, seed * 0x9E3779B97F4A7C15ULL + std::uint64_t(game),
+                             std::uint32_t(game), batch);
         if (batch.size() >= 20000 || game + 1 == firstGame + games) {
-            std::string error;
             if (!AppendPositions(out->second, batch, error)) {
                 std::fprintf(stderr, "ironwood-train: %s\n", error.c_str());
                 return 1;
@@ -103,6 +116,31 @@ int SelfPlay(const TOptions& options) {
             std::fflush(stdout);
         }
     }
+    return 0;
+}
+
+int Merge(const TOptions& options) {
+    const auto data = options.find("data"), out = options.find("out");
+    if (data == options.end() || out == options.end()) {
+        std::fprintf(stderr, "ironwood-train merge: --data FILE[,FILE...] and --out FILE are required\n");
+        return 2;
+    }
+    std::vector<TSelfPlayPart> parts;
+    std::stringstream files(data->second);
+    std::string error;
+    for (std::string name; std::getline(files, name, ',');) {
+        parts.push_back({name, {}});
+        if (!ReadPositions(name, parts.back().Positions, error)) {
+            std::fprintf(stderr, "ironwood-train: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    std::vector<TTrainingPosition> merged;
+    if (!MergeSelfPlayParts(parts, merged, error) || !WritePositions(out->second, merged, error)) {
+        std::fprintf(stderr, "ironwood-train merge: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("%zu files, %zu positions\n", parts.size(), merged.size());
     return 0;
 }
 
@@ -297,12 +335,14 @@ int DuelCommand(const TOptions& options) {
 int main(int argc, char** argv) {
     TOptions options;
     if (argc < 2 || !ReadOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: ironwood-train selfplay|fit|label|check --option value ...\n");
+        std::fprintf(stderr, "usage: ironwood-train selfplay|merge|fit|duel --option value ...\n");
         return 2;
     }
     const std::string command = argv[1];
     if (command == "selfplay")
         return SelfPlay(options);
+    if (command == "merge")
+        return Merge(options);
     if (command == "fit")
         return Fit(options);
     if (command == "duel")

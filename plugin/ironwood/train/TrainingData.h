@@ -32,6 +32,7 @@ struct TTrainingPosition {
     TLabelKind Kind = TLabelKind::Exact;
     std::uint8_t Empties = 0;
     std::uint32_t Game = 0;
+    bool operator==(const TTrainingPosition&) const = default;
 };
 
 constexpr std::size_t RecordBytes = 24;

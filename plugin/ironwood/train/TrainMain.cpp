@@ -25,14 +25,22 @@
 //       plays the fitted evaluation against the hand-set one (or another
 //       weights file), both at D plies and exact from E empties, 2N games.
 //
+//   ironwood-train openings --out FILE [--count N] [--plies P] [--depth D]
+//                           [--within W] [--seed S] [--weights WEIGHTS]
+//       writes N openings of P random plies for flipfield-match --openings,
+//       each scored within W discs by a D-ply search (the built-in weights
+//       unless WEIGHTS), no two alike up to a mirror or rotation.
+//
 // Every step prints how long it ran.
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Endgame.h"
 #include "plugin/ironwood/Search.h"
 #include "plugin/ironwood/TranspositionTable.h"
 #include "plugin/ironwood/PatternWeights.h"
+#include "plugin/ironwood/EmbeddedWeights.h"
 #include "plugin/ironwood/train/Duel.h"
 #include "plugin/ironwood/train/Fit.h"
+#include "plugin/ironwood/train/Openings.h"
 #include "plugin/ironwood/train/SelfPlay.h"
 #include "plugin/ironwood/train/SelfPlayShards.h"
 #include "plugin/ironwood/train/TrainingData.h"
@@ -330,17 +338,66 @@ int DuelCommand(const TOptions& options) {
     return 0;
 }
 
+int OpeningsCommand(const TOptions& options) {
+    const auto out = options.find("out");
+    if (out == options.end()) {
+        std::fprintf(stderr, "ironwood-train openings: --out FILE is required\n");
+        return 2;
+    }
+    TOpeningSettings settings;
+    settings.Count = int(Number(options, "count", settings.Count));
+    settings.Plies = int(Number(options, "plies", settings.Plies));
+    settings.Depth = int(Number(options, "depth", settings.Depth));
+    settings.WithinDiscs = int(Number(options, "within", settings.WithinDiscs));
+    if (settings.Count < 1 || settings.Plies < 1 || settings.Plies > 40 || settings.Depth < 1 || settings.Depth > 30 ||
+        settings.WithinDiscs < 0) {
+        std::fprintf(stderr, "ironwood-train openings: --count >= 1, --plies 1..40, --depth 1..30, --within >= 0\n");
+        return 2;
+    }
+    TPatternWeights weights;
+    std::string error;
+    const auto file = options.find("weights");
+    if (!(file == options.end() ? weights.Load(EmbeddedWeights(), EmbeddedWeightsSize(), error)
+                                : weights.LoadFile(file->second, error))) {
+        std::fprintf(stderr, "ironwood-train: %s\n", error.c_str());
+        return 1;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<std::string> openings =
+        MakeOpenings(settings, &weights, std::uint64_t(Number(options, "seed", 1)));
+    std::FILE* const f = std::fopen(out->second.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "ironwood-train: cannot write %s\n", out->second.c_str());
+        return 1;
+    }
+    std::fprintf(f, "# %zu openings of %d random plies, each within %d discs at %d plies (ironwood-train openings)\n",
+                 openings.size(), settings.Plies, settings.WithinDiscs, settings.Depth);
+    for (const std::string& line : openings)
+        std::fprintf(f, "%s\n", line.c_str());
+    if (std::fclose(f) != 0) {
+        std::fprintf(stderr, "ironwood-train: cannot write %s\n", out->second.c_str());
+        return 1;
+    }
+    std::printf("%zu openings, %.1f s\n", openings.size(), Seconds(start));
+    if (int(openings.size()) < settings.Count)
+        std::fprintf(stderr, "ironwood-train openings: only %zu of %d found; allow more plies or discs\n",
+                     openings.size(), settings.Count);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     TOptions options;
     if (argc < 2 || !ReadOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: ironwood-train selfplay|merge|fit|duel --option value ...\n");
+        std::fprintf(stderr, "usage: ironwood-train selfplay|merge|fit|duel|openings --option value ...\n");
         return 2;
     }
     const std::string command = argv[1];
     if (command == "selfplay")
         return SelfPlay(options);
+    if (command == "openings")
+        return OpeningsCommand(options);
     if (command == "merge")
         return Merge(options);
     if (command == "fit")

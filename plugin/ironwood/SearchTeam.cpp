@@ -109,7 +109,7 @@ TSearchResult TSearchTeam::Run(std::uint64_t own, std::uint64_t opp, const TSear
     TSearch lead(Table, Weights);
     if (Helpers.empty()) {
         const TSearchResult result = lead.Run(own, opp, limits);
-        NodeCount = result.Nodes;
+        NodeCount = LeadCount = result.Nodes;
         return result;
     }
     Table.NextAge();
@@ -118,6 +118,7 @@ TSearchResult TSearchTeam::Run(std::uint64_t own, std::uint64_t opp, const TSear
     lead.ShareWith(*Busy);
     lead.LeadHelpers(relay);
     TSearchResult result = lead.Run(own, opp, limits);
+    LeadCount = result.Nodes;
     NodeCount = result.Nodes + HelperNodes.load(std::memory_order_relaxed);
     result.Nodes = NodeCount;
     return result;
@@ -129,7 +130,7 @@ std::vector<TScoredMove> TSearchTeam::ScoreEveryMove(std::uint64_t own, std::uin
     TSearch lead(Table, Weights);
     if (Helpers.empty()) {
         std::vector<TScoredMove> scored = lead.ScoreEveryMove(own, opp, depth, guesses, stop);
-        NodeCount = lead.Nodes();
+        NodeCount = LeadCount = lead.Nodes();
         return scored;
     }
     // Each thread takes the next move not yet taken; once none is left, it
@@ -167,7 +168,8 @@ std::vector<TScoredMove> TSearchTeam::ScoreEveryMove(std::uint64_t own, std::uin
     Begin([&share](TSearch& search) { share(search); });
     const bool finished = share(lead);
     End();
-    NodeCount = lead.Nodes() + HelperNodes.load(std::memory_order_relaxed);
+    LeadCount = lead.Nodes();
+    NodeCount = LeadCount + HelperNodes.load(std::memory_order_relaxed);
     if (!finished)
         return {};
     std::vector<TScoredMove> result;

@@ -58,8 +58,10 @@ public:
     std::vector<TScoredMove> ScoreEveryMove(std::uint64_t own, std::uint64_t opp, int depth,
                                             const std::vector<TScoredMove>& guesses, const std::atomic<bool>* stop);
 
-    // The nodes of the last call, all threads together.
+    // The nodes of the last call, all threads together, and the calling
+    // thread's alone (the path to the result: on idle cores its time).
     std::uint64_t Nodes() const { return NodeCount; }
+    std::uint64_t LeadNodes() const { return LeadCount; }
 
 private:
     // A helper's part of a call, run on its own TSearch.
@@ -77,7 +79,7 @@ private:
     const std::unique_ptr<TBusyMoves> Busy;  // 32 KiB: off the caller's stack
     std::atomic<bool> Cancel{false};
     std::atomic<std::uint64_t> HelperNodes{0};
-    std::uint64_t NodeCount = 0;
+    std::uint64_t NodeCount = 0, LeadCount = 0;
 
     std::mutex Mutex;
     std::condition_variable Wake, Idle;

@@ -10,7 +10,8 @@
 // CPU time by default) or, with --depth, once depth D is reported without a
 // solve in reach. With --search D it runs level 5's midgame search instead,
 // to depth D on N threads from an empty table, and prints each position's
-// move, score, nodes and wall and CPU time, then the sums. POSITIONS is one
+// move, score, nodes (all threads', and the leading thread's: the path to
+// the result, load or not) and wall and CPU time, then the sums. POSITIONS is one
 // of
 //   --games N PLIES SEED     N positions PLIES plies into games from the start
 //   --empties N EMPTIES SEED N positions with EMPTIES empty squares
@@ -126,7 +127,7 @@ double WallSince(std::chrono::steady_clock::time_point start) {
 // The midgame search to depth on each position, a fresh table each.
 void SearchPositions(const std::vector<TBenchPosition>& positions, int depth, int threads, std::size_t hashMb,
                      const TPatternWeights& weights, TWatchdog& watchdog, std::atomic<bool>& stop, double limit) {
-    std::uint64_t nodes = 0;
+    std::uint64_t nodes = 0, leadNodes = 0;
     double wall = 0, cpu = 0;
     for (const TBenchPosition& p : positions) {
         TTranspositionTable table(hashMb << 20);
@@ -141,17 +142,20 @@ void SearchPositions(const std::vector<TBenchPosition>& positions, int depth, in
         const TSearchResult result = team.Run(p.Own, p.Opp, limits);
         const double seconds = WallSince(wallStart), cpuSeconds = CpuSeconds() - cpuStart;
         watchdog.Disarm();
-        std::printf("%3d  empties %2d  threads %d  depth %2d  move %s  score %+5d  nodes %11llu  wall %.3f  cpu %.3f\n",
-                    p.Number, 64 - PopCount(p.Own | p.Opp), team.Size(), result.Depth,
-                    SquareName(result.Square), result.Score, static_cast<unsigned long long>(result.Nodes),
-                    seconds, cpuSeconds);
+        std::printf("%3d  empties %2d  threads %d  depth %2d  move %s  score %+5d  nodes %11llu  lead %11llu"
+                    "  wall %.3f  cpu %.3f\n",
+                    p.Number, 64 - PopCount(p.Own | p.Opp), team.Size(), result.Depth, SquareName(result.Square),
+                    result.Score, static_cast<unsigned long long>(result.Nodes),
+                    static_cast<unsigned long long>(team.LeadNodes()), seconds, cpuSeconds);
         std::fflush(stdout);
         nodes += result.Nodes;
+        leadNodes += team.LeadNodes();
         wall += seconds;
         cpu += cpuSeconds;
     }
-    std::printf("total %llu nodes, wall %.3f s, cpu %.3f s, %.2f M nodes a wall second\n",
-                static_cast<unsigned long long>(nodes), wall, cpu, wall > 0 ? double(nodes) / wall / 1e6 : 0.0);
+    std::printf("total %llu nodes, %llu on the leading thread, wall %.3f s, cpu %.3f s, %.2f M nodes a wall second\n",
+                static_cast<unsigned long long>(nodes), static_cast<unsigned long long>(leadNodes), wall, cpu,
+                wall > 0 ? double(nodes) / wall / 1e6 : 0.0);
 }
 
 }  // namespace

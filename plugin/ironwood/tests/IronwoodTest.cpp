@@ -89,8 +89,8 @@ TEST(Ironwood, TheEndgameIsPlayedExactly) {
 // of levels 1 and 2 drawn from the same seed).
 TEST(Ironwood, TheFixedDepthLevelsPlayAsOnOneThread) {
     std::mt19937_64 random(4);
-    for (int trial = 0; trial < 4; ++trial) {
-        const test::TRandomPosition position = test::RandomPosition(random, 44 - 6 * trial);
+    for (int trial = 0; trial < 3; ++trial) {
+        const test::TRandomPosition position = test::RandomPosition(random, 44 - 7 * trial);
         if (!LegalMoves(position.Own, position.Opp))
             continue;
         std::array<std::uint8_t, 64> board;

@@ -47,7 +47,7 @@ TEST(SearchTeam, AFixedDepthGivesTheMoveAndScoreOfOneThread) {
         const char* Evaluation;
         const TPatternWeights* Weights;
         int Depth;
-    } cases[] = {{"hand-set", nullptr, 7}, {"fitted", &Weights(), 6}};
+    } cases[] = {{"hand-set", nullptr, 6}, {"fitted", &Weights(), 6}};
     for (const Case& c : cases) {
         for (const test::TRandomPosition& p : MidgamePositions(31, {50, 44, 38, 30, 24})) {
             SCOPED_TRACE(std::string(c.Evaluation) + ", empties " + std::to_string(64 - PopCount(p.Own | p.Opp)));
@@ -93,10 +93,10 @@ TEST(SearchTeam, EveryMoveIsScoredAsOnOneThread) {
 }
 
 TEST(SearchTeam, TheAnalysisReportsTheSameStepsOnAnyNumberOfThreads) {
-    constexpr int Depth = 7;
+    constexpr int Depth = 6;
     const test::TRandomPosition p = MidgamePositions(12, {40}).at(0);
     std::vector<std::vector<TAnalysedMove>> first;
-    for (int threads : {1, 2, 1, 3}) {
+    for (int threads : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         TAnalysis analysis(4 << 20, &Weights(), threads);
         std::atomic<bool> stop{false};

@@ -2,6 +2,7 @@
 
 #include "plugin/ironwood/Evaluation.h"
 #include "plugin/ironwood/Search.h"
+#include "plugin/ironwood/SearchTeam.h"
 
 #include <algorithm>
 #include <array>
@@ -36,7 +37,8 @@ int DiscsOf(int hundredths) {
     return std::clamp(discs, -64, 64);
 }
 
-TAnalysis::TAnalysis(std::size_t hashBudget, const TPatternWeights* weights) : Weights(weights) {
+TAnalysis::TAnalysis(std::size_t hashBudget, const TPatternWeights* weights, int threads)
+    : Weights(weights), Threads(threads) {
     // Shared as the player shares it: half for the solver, the rest for the
     // midgame table.
     Solver = std::make_unique<TEndgameSolver>(hashBudget / 2);
@@ -66,25 +68,28 @@ void TAnalysis::Run(std::uint64_t own, std::uint64_t opp, const std::atomic<bool
     // Each move's score at the last two depths: scores swing between odd
     // and even depths, so the one two steps back is the better guess.
     std::array<int, 64> older{}, last{};
-    for (int depth = 1; depth <= lastMidgame; ++depth) {
-        if (depth > 2)
-            for (TScoredMove& guess : guesses)
-                guess.Score = older[std::size_t(guess.Square)];
-        TSearch search(*Table, Weights);
-        const std::vector<TScoredMove> scored = search.ScoreEveryMove(own, opp, depth, guesses, &stop);
-        NodeCount += search.Nodes();
-        if (scored.empty())
-            return;
-        older = last;
-        for (const TScoredMove& move : scored)
-            last[std::size_t(move.Square)] = move.Score;
-        for (std::size_t i = 0; i < scored.size(); ++i)
-            analysed[i] = {scored[i].Square, DiscsOf(scored[i].Score), depth, false, scored[i].Score};
-        std::stable_sort(analysed.begin(), analysed.end(), Before);
-        // The next step searches in this order, around these scores.
-        for (std::size_t i = 0; i < analysed.size(); ++i)
-            guesses[i] = {analysed[i].Square, analysed[i].Fine};
-        report(analysed);
+    {
+        // Its helpers end before the solver starts.
+        TSearchTeam team(Threads, *Table, Weights);
+        for (int depth = 1; depth <= lastMidgame; ++depth) {
+            if (depth > 2)
+                for (TScoredMove& guess : guesses)
+                    guess.Score = older[std::size_t(guess.Square)];
+            const std::vector<TScoredMove> scored = team.ScoreEveryMove(own, opp, depth, guesses, &stop);
+            NodeCount += team.Nodes();
+            if (scored.empty())
+                return;
+            older = last;
+            for (const TScoredMove& move : scored)
+                last[std::size_t(move.Square)] = move.Score;
+            for (std::size_t i = 0; i < scored.size(); ++i)
+                analysed[i] = {scored[i].Square, DiscsOf(scored[i].Score), depth, false, scored[i].Score};
+            std::stable_sort(analysed.begin(), analysed.end(), Before);
+            // The next step searches in this order, around these scores.
+            for (std::size_t i = 0; i < analysed.size(); ++i)
+                guesses[i] = {analysed[i].Square, analysed[i].Fine};
+            report(analysed);
+        }
     }
 
     // The best moves first: the solver's table then holds the lines that

@@ -5,8 +5,9 @@
 // moves one by one, best first, and the analysis ends when all are solved.
 // A step is reported as soon as it is complete. Always at full strength:
 // no level, no noise, no clock. From a fresh Run the midgame scores of a
-// depth are the same every time (the midgame table is cleared at the start,
-// and carries over only from one depth to the next).
+// depth are the same every time, on one thread or several (the midgame
+// table is cleared at the start, and carries over only from one depth to
+// the next).
 
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Endgame.h"
@@ -46,8 +47,9 @@ public:
 
     // hashBudget: the bytes of both tables together, as for the player.
     // weights: the fitted evaluation, kept and not owned; nullptr analyses
-    // on the hand-set one.
-    TAnalysis(std::size_t hashBudget, const TPatternWeights* weights);
+    // on the hand-set one. threads: how many score the midgame steps, for
+    // the length of a Run only; the steps come out the same on any number.
+    TAnalysis(std::size_t hashBudget, const TPatternWeights* weights, int threads = 1);
     ~TAnalysis();
     TAnalysis(const TAnalysis&) = delete;
     TAnalysis& operator=(const TAnalysis&) = delete;
@@ -61,6 +63,7 @@ public:
 
 private:
     const TPatternWeights* const Weights;
+    const int Threads;
     std::unique_ptr<TEndgameSolver> Solver;
     std::unique_ptr<TTranspositionTable> Table;
     std::uint64_t NodeCount = 0;

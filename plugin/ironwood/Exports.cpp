@@ -1,8 +1,9 @@
 // The seven exports of one Ironwood library; IRONWOOD_LEVEL (1..5) says which.
 // One engine per loaded copy, made when the library is loaded: it seeds the
 // noise of the lower levels from the calendar time and reads the memory
-// budget from IRONWOOD_HASH_MB and the time factor from IRONWOOD_TIME_SCALE,
-// and checks the evaluation's weights built into it: a copy whose weights do
+// budget from IRONWOOD_HASH_MB, the time factor from IRONWOOD_TIME_SCALE and
+// the threads of level 5 and the analysis from IRONWOOD_THREADS (unset: the
+// machine's), and checks the evaluation's weights built into it: a copy whose weights do
 // not check out says so in its self-description and plays no move, rather
 // than play weakly without them. The analysis, the same at every level, has
 // tables of its own, taken at its first call (a process that analyses plays
@@ -16,6 +17,7 @@
 #include "plugin/ironwood/HostAnalysis.h"
 #include "plugin/ironwood/Ironwood.h"
 #include "plugin/ironwood/PatternWeights.h"
+#include "plugin/ironwood/SearchTeam.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -34,8 +36,13 @@ struct TLoaded {
     ironwood::TPatternWeights Weights;
     bool WeightsGood = LoadWeights(Weights);
     std::size_t HashBudget = ironwood::HashBudgetFrom(std::getenv("IRONWOOD_HASH_MB"));
-    TIronwood Engine{IRONWOOD_LEVEL, HashBudget, ironwood::TimeScaleFrom(std::getenv("IRONWOOD_TIME_SCALE")),
-                     static_cast<std::uint32_t>(std::time(nullptr)), WeightsGood ? &Weights : nullptr};
+    int Threads = ironwood::ThreadCountFrom(std::getenv("IRONWOOD_THREADS"));
+    TIronwood Engine{IRONWOOD_LEVEL,
+                     HashBudget,
+                     ironwood::TimeScaleFrom(std::getenv("IRONWOOD_TIME_SCALE")),
+                     static_cast<std::uint32_t>(std::time(nullptr)),
+                     WeightsGood ? &Weights : nullptr,
+                     Threads};
     std::unique_ptr<ironwood::TAnalysis> Analysis;
 
     static bool LoadWeights(ironwood::TPatternWeights& weights) {
@@ -118,8 +125,8 @@ void FLIPFIELD_CALL AnalysePosition(const uint8_t* board, uint8_t sideToMove, co
                                     AnalysisReportProc report, void* context) {
     try {
         if (!Loaded.Analysis)
-            Loaded.Analysis = std::make_unique<ironwood::TAnalysis>(Loaded.HashBudget,
-                                                                    Loaded.WeightsGood ? &Loaded.Weights : nullptr);
+            Loaded.Analysis = std::make_unique<ironwood::TAnalysis>(
+                Loaded.HashBudget, Loaded.WeightsGood ? &Loaded.Weights : nullptr, Loaded.Threads);
         ironwood::AnalyseForHost(*Loaded.Analysis, board, sideToMove, stop, report, context);
     } catch (...) {
     }

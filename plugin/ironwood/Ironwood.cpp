@@ -3,6 +3,7 @@
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Evaluation.h"
 #include "plugin/ironwood/PatternWeights.h"
+#include "plugin/ironwood/SearchTeam.h"
 #include "plugin/ironwood/StopTimer.h"
 
 #include <algorithm>
@@ -47,8 +48,9 @@ double TimeScaleFrom(const char* text) {
 }
 
 TIronwood::TIronwood(int level, std::size_t hashBudget, double timeScale, std::uint32_t seed,
-                     const TPatternWeights* weights)
-    : Settings(LevelSettings(level)), Weights(weights), HashBudget(hashBudget), TimeScale(timeScale), Random(seed) {}
+                     const TPatternWeights* weights, int threads)
+    : Settings(LevelSettings(level)), Weights(weights), HashBudget(hashBudget), TimeScale(timeScale),
+      Threads(Settings.AllThreads ? threads : 1), Random(seed) {}
 
 TIronwood::~TIronwood() = default;
 
@@ -174,8 +176,9 @@ int TIronwood::Think(std::uint64_t own, std::uint64_t opp, Clock::time_point sta
         limits.MaxDepth = Settings.MaxDepth;
         limits.NewIterationBefore = start + Scaled(solve ? Settings.TargetMs / 8 : Settings.TargetMs / 2, TimeScale);
         limits.Stop = &stop;
-        TSearch search(*Table, Weights);
-        const TSearchResult result = search.Run(own, opp, limits);
+        // The helpers end with the team, before the solver starts.
+        TSearchTeam team(Threads, *Table, Weights);
+        const TSearchResult result = team.Run(own, opp, limits);
         chosen = result.Square;
         Report.Score = result.Score;
         Report.Depth = result.Depth;

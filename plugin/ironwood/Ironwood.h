@@ -45,9 +45,10 @@ class TPatternWeights;
 class TIronwood {
 public:
     // weights: the fitted evaluation, kept and not owned; nullptr plays on
-    // the hand-set one (for comparing the two).
+    // the hand-set one (for comparing the two). threads: how many the
+    // levels that search on every thread use, for each move only.
     TIronwood(int level, std::size_t hashBudget, double timeScale, std::uint32_t seed,
-              const TPatternWeights* weights);
+              const TPatternWeights* weights, int threads = 1);
     ~TIronwood();
     TIronwood(const TIronwood&) = delete;
     TIronwood& operator=(const TIronwood&) = delete;
@@ -80,6 +81,7 @@ private:
     const TPatternWeights* const Weights;
     const std::size_t HashBudget;
     const double TimeScale;
+    const int Threads;
     std::mt19937 Random;
     std::uint8_t Colour = 2;
     const std::uint8_t* HostBoard = nullptr;

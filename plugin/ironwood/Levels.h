@@ -1,8 +1,8 @@
 #pragma once
 // The five playing levels. Lower levels look fewer moves ahead and solve
 // fewer of the last moves exactly (the two lowest blur their judgement a
-// little, so their games vary); the top level thinks for a time budget and
-// plays the endgame exactly.
+// little, so their games vary); the top level thinks for a time budget, on
+// every core, and plays the endgame exactly.
 
 #include <cstdint>
 
@@ -18,6 +18,9 @@ struct TLevel {
     int TargetMs;      // no new iteration of the search starts after half of it
     int HardMs;        // the search is stopped then, counted from the call
     std::int32_t ScaleLevel;  // the self-description's level, on a scale topped by 10
+    // The midgame search on every thread the engine may use; otherwise on
+    // one, so that a fixed depth plays the same moves on any machine.
+    bool AllThreads;
 };
 
 // The settings of a level; numbers outside 1..5 give the nearest level.

@@ -1,6 +1,7 @@
 #include "plugin/ironwood/Search.h"
 
 #include "plugin/ironwood/Bitboard.h"
+#include "plugin/ironwood/BusyMoves.h"
 #include "plugin/ironwood/Evaluation.h"
 #include "plugin/ironwood/PatternWeights.h"
 
@@ -34,12 +35,20 @@ constexpr int MinTableDepth = 2;
 constexpr int AspirationWindow = 150;
 // The analysis's window around each move's last score.
 constexpr int MoveWindow = 100;
+// In a parallel search, moves are put off or marked as taken from this
+// depth on: below it a subtree costs less than the look-up.
+constexpr int DeferDepth = 3;
+
+std::uint64_t ChildKey(std::uint64_t own, std::uint64_t opp, int square, std::uint64_t flipped) {
+    return PositionKey(opp & ~flipped, own | flipped | SquareBit(square));
+}
 
 }  // namespace
 
 bool TSearch::Stopped() {
     // A relaxed load is a plain read on the machines we build for.
-    if (!Aborted && Stop && Stop->load(std::memory_order_relaxed))
+    if (!Aborted && ((Stop && Stop->load(std::memory_order_relaxed)) ||
+                     (Cancel && Cancel->load(std::memory_order_relaxed))))
         Aborted = true;
     return Aborted;
 }
@@ -106,7 +115,8 @@ void TSearch::Start(std::uint64_t own, std::uint64_t opp, const std::atomic<bool
     Stop = stop;
     Aborted = false;
     NodeCount = 0;
-    Table.NextAge();
+    if (!Busy)
+        Table.NextAge();
     Ply = 0;
     if (Weights)
         Path[0] = PatternStateOf(own, opp, true);
@@ -131,7 +141,7 @@ int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int
     const std::uint64_t key = PositionKey(own, opp);
     int hashMove = -1;
     if (depth >= MinTableDepth) {
-        if (const TTableEntry* entry = Table.Probe(key)) {
+        if (const std::optional<TTableEntry> entry = Table.Probe(key)) {
             hashMove = entry->Move;
             if (entry->Depth >= depth) {
                 const int score = entry->Score;
@@ -146,19 +156,50 @@ int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int
     Order(own, opp, moves, hashMove, depth, list);
     const int originalAlpha = alpha;
     int best = -Infinity, bestSquare = -1;
-    for (int i = 0; i < list.Count; ++i) {
-        const TMove& move = list.Moves[i];
-        const int score = SearchMove(own, opp, move, depth, alpha, beta, i == 0);
-        if (Aborted)
-            return 0;
+    // True on a cut-off.
+    const auto take = [&](int score, int square) {
         if (score > best) {
             best = score;
-            bestSquare = move.Square;
+            bestSquare = square;
             if (score > alpha) {
                 alpha = score;
-                if (alpha >= beta)
-                    break;
+                return alpha >= beta;
             }
+        }
+        return false;
+    };
+    bool cut = false;
+    if (!Busy || depth < DeferDepth) {
+        for (int i = 0; i < list.Count && !cut; ++i) {
+            const int score = SearchMove(own, opp, list.Moves[i], depth, alpha, beta, i == 0);
+            if (Aborted)
+                return 0;
+            cut = take(score, list.Moves[i].Square);
+        }
+    } else {
+        // The moves other threads are on go last, when they may be in the
+        // table already.
+        int deferred[64], deferredCount = 0;
+        for (int i = 0; i < list.Count && !cut; ++i) {
+            const TMove& move = list.Moves[i];
+            const std::uint64_t child = ChildKey(own, opp, move.Square, move.Flipped);
+            if (i > 0 && Busy->Busy(child)) {
+                deferred[deferredCount++] = i;
+                continue;
+            }
+            Busy->Mark(child);
+            const int score = SearchMove(own, opp, move, depth, alpha, beta, i == 0);
+            Busy->Unmark(child);
+            if (Aborted)
+                return 0;
+            cut = take(score, move.Square);
+        }
+        for (int k = 0; k < deferredCount && !cut; ++k) {
+            const TMove& move = list.Moves[deferred[k]];
+            const int score = SearchMove(own, opp, move, depth, alpha, beta, false);
+            if (Aborted)
+                return 0;
+            cut = take(score, move.Square);
         }
     }
     if (depth >= MinTableDepth) {
@@ -168,29 +209,63 @@ int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int
     return best;
 }
 
-int TSearch::Root(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& bestSquare) {
+// defer: put off the moves after the first that other threads are on (a
+// helper's root); the leading thread keeps the order, so that of moves
+// scoring alike the same one is chosen however many threads search.
+int TSearch::Root(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& bestSquare,
+                  bool defer) {
     ++NodeCount;
     TMoveList list;
     Order(own, opp, LegalMoves(own, opp), bestSquare, std::max(depth, MobilityOrderDepth), list);
     int best = -Infinity;
-    for (int i = 0; i < list.Count; ++i) {
-        const TMove& move = list.Moves[i];
-        const int score = SearchMove(own, opp, move, depth, alpha, beta, i == 0);
-        if (Aborted)
-            return 0;
-        if (score > best) {
-            best = score;
-            // A move that only fails low keeps the earlier choice.
-            if (score > alpha || i == 0)
-                bestSquare = move.Square;
-            if (score > alpha) {
-                alpha = score;
-                if (alpha >= beta)
-                    break;
+    const bool share = Busy && depth >= DeferDepth;
+    int deferred[64], deferredCount = 0;
+    bool cut = false;
+    for (int pass = 0; pass < 2 && !cut; ++pass) {
+        const int count = pass == 0 ? list.Count : deferredCount;
+        for (int k = 0; k < count && !cut; ++k) {
+            const int i = pass == 0 ? k : deferred[k];
+            const TMove& move = list.Moves[i];
+            const std::uint64_t child = share ? ChildKey(own, opp, move.Square, move.Flipped) : 0;
+            if (share && pass == 0 && defer && i > 0 && Busy->Busy(child)) {
+                deferred[deferredCount++] = i;
+                continue;
+            }
+            if (share)
+                Busy->Mark(child);
+            const int score = SearchMove(own, opp, move, depth, alpha, beta, i == 0);
+            if (share)
+                Busy->Unmark(child);
+            if (Aborted)
+                return 0;
+            if (score > best) {
+                best = score;
+                // A move that only fails low keeps the earlier choice.
+                if (score > alpha || i == 0)
+                    bestSquare = move.Square;
+                if (score > alpha) {
+                    alpha = score;
+                    cut = alpha >= beta;
+                }
             }
         }
     }
     return best;
+}
+
+int TSearch::LeadRoot(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& bestSquare) {
+    if (!Helpers)
+        return Root(own, opp, depth, alpha, beta, bestSquare);
+    Helpers->Begin(TRootJob{own, opp, depth, alpha, beta, bestSquare});
+    const int score = Root(own, opp, depth, alpha, beta, bestSquare);
+    Helpers->End();
+    return score;
+}
+
+void TSearch::Help(const TRootJob& job) {
+    Aborted = false;
+    int square = job.Square;
+    Root(job.Own, job.Opp, job.Depth, job.Alpha, job.Beta, square, true);
 }
 
 TSearchResult TSearch::Run(std::uint64_t own, std::uint64_t opp, const TSearchLimits& limits) {
@@ -210,12 +285,12 @@ TSearchResult TSearch::Run(std::uint64_t own, std::uint64_t opp, const TSearchLi
             break;
         int score;
         if (depth <= 2) {
-            score = Root(own, opp, depth, -Infinity, Infinity, square);
+            score = LeadRoot(own, opp, depth, -Infinity, Infinity, square);
         } else {
             int alpha = result.Score - AspirationWindow, beta = result.Score + AspirationWindow;
             for (;;) {
                 const int previous = square;
-                score = Root(own, opp, depth, alpha, beta, square);
+                score = LeadRoot(own, opp, depth, alpha, beta, square);
                 if (Aborted)
                     break;
                 if (score <= alpha) {
@@ -260,23 +335,28 @@ std::vector<TScoredMove> TSearch::ScoreEveryMove(std::uint64_t own, std::uint64_
     std::vector<TScoredMove> scored;
     scored.reserve(guesses.size());
     for (const TScoredMove& guess : guesses) {
-        const TMove move{guess.Square, Flips(own, opp, guess.Square), 0};
-        int alpha = guess.Score - MoveWindow, beta = guess.Score + MoveWindow;
         int score;
-        for (;;) {
-            score = SearchMove(own, opp, move, depth, alpha, beta, true);
-            if (Aborted)
-                return {};
-            if (score <= alpha && alpha > -Infinity)
-                alpha = -Infinity;
-            else if (score >= beta && beta < Infinity)
-                beta = Infinity;
-            else
-                break;
-        }
+        if (!ScoreGuess(own, opp, depth, guess, score))
+            return {};
         scored.push_back({guess.Square, score});
     }
     return scored;
+}
+
+bool TSearch::ScoreGuess(std::uint64_t own, std::uint64_t opp, int depth, const TScoredMove& guess, int& score) {
+    const TMove move{guess.Square, Flips(own, opp, guess.Square), 0};
+    int alpha = guess.Score - MoveWindow, beta = guess.Score + MoveWindow;
+    for (;;) {
+        score = SearchMove(own, opp, move, depth, alpha, beta, true);
+        if (Aborted)
+            return false;
+        if (score <= alpha && alpha > -Infinity)
+            alpha = -Infinity;
+        else if (score >= beta && beta < Infinity)
+            beta = Infinity;
+        else
+            return true;
+    }
 }
 
 }  // namespace ironwood

@@ -7,6 +7,9 @@
 // passes cost no depth. With fitted weights the leaves are scored by them,
 // the pattern indices following the moves; without, by the hand-set
 // evaluation.
+//
+// Alone it is deterministic. In a parallel search (TSearchTeam) several of
+// these search the same root on one table, each its own thread; see there.
 
 #include "plugin/ironwood/Patterns.h"
 #include "plugin/ironwood/TranspositionTable.h"
@@ -18,6 +21,7 @@
 
 namespace ironwood {
 
+class TBusyMoves;
 class TPatternWeights;
 
 struct TSearchLimits {
@@ -38,6 +42,25 @@ struct TSearchResult {
 struct TScoredMove {
     int Square;
     int Score;
+};
+
+// One search of the root at one depth and window, as the iterative
+// deepening runs it; Square is the move to try first.
+struct TRootJob {
+    std::uint64_t Own = 0, Opp = 0;
+    int Depth = 1, Alpha = 0, Beta = 0, Square = -1;
+};
+
+// The threads that help a search at its root, as the search leading them
+// sees them: each root search is handed to them at its start and taken
+// back (the helpers stopped and idle) at its end.
+class TRootHelpers {
+public:
+    virtual void Begin(const TRootJob& job) = 0;
+    virtual void End() = 0;
+
+protected:
+    ~TRootHelpers() = default;
 };
 
 class TSearch {
@@ -64,6 +87,28 @@ public:
 
     std::uint64_t Nodes() const { return NodeCount; }
 
+    // --- For the threads of a parallel search (TSearchTeam). ---
+
+    // Defers moves that other threads are on (see TBusyMoves), and no
+    // longer ages the table at a start: the team does, once.
+    void ShareWith(TBusyMoves& busy) { Busy = &busy; }
+    // Run's root searches are also handed to these helpers.
+    void LeadHelpers(TRootHelpers& helpers) { Helpers = &helpers; }
+    // A second flag that ends the search in hand, for a thread's share of
+    // the work; nullptr for none.
+    void CancelWith(const std::atomic<bool>* cancel) {
+        Cancel = cancel;
+        Aborted = false;
+    }
+    // Starts a series of Help or ScoreGuess calls on (own, opp).
+    void Start(std::uint64_t own, std::uint64_t opp, const std::atomic<bool>* stop);
+    // A helper's search of a root job: the root's moves after the first
+    // that other threads are on are put off to the end. The result is not
+    // used; the table keeps what it found.
+    void Help(const TRootJob& job);
+    // One move of ScoreEveryMove's, with its guess; false when stopped.
+    bool ScoreGuess(std::uint64_t own, std::uint64_t opp, int depth, const TScoredMove& guess, int& score);
+
 private:
     struct TMove {
         int Square;
@@ -77,9 +122,11 @@ private:
 
     // The static score of the position at the current ply.
     int Leaf(std::uint64_t own, std::uint64_t opp) const;
-    void Start(std::uint64_t own, std::uint64_t opp, const std::atomic<bool>* stop);
     int Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta);
-    int Root(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& bestSquare);
+    int Root(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& bestSquare,
+             bool defer = false);
+    // Root as the iterative deepening calls it: with the helpers, if any.
+    int LeadRoot(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& bestSquare);
     int SearchMove(std::uint64_t own, std::uint64_t opp, const TMove& move, int depth, int alpha, int beta,
                    bool first);
     void Order(std::uint64_t own, std::uint64_t opp, std::uint64_t moves, int hashMove, int depth,
@@ -93,6 +140,9 @@ private:
     TPatternState Path[64];
     int Ply = 0;
     const std::atomic<bool>* Stop = nullptr;
+    const std::atomic<bool>* Cancel = nullptr;
+    TBusyMoves* Busy = nullptr;
+    TRootHelpers* Helpers = nullptr;
     bool Aborted = false;
     std::uint64_t NodeCount = 0;
 };

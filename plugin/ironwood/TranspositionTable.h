@@ -3,10 +3,18 @@
 // two-entry buckets that never grows past the bytes it was given. In each
 // bucket one entry keeps the deepest result (replaced only by a deeper one
 // or by one of a newer search), the other always takes the latest.
+//
+// The threads of a parallel search share one table without a lock: an entry
+// is two 64-bit words, the data and the key XORed with the data, each read
+// and written whole. An entry torn by two threads writing at once no longer
+// checks out and reads as another position's, so a probe never returns a
+// key with another position's data.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <optional>
 
 namespace ironwood {
 
@@ -20,7 +28,6 @@ struct TTableEntry {
     TBound Bound = TBound::None;
     std::uint8_t Age = 0;
 };
-static_assert(sizeof(TTableEntry) == 16);
 
 // The table's key of a position, own to move.
 std::uint64_t PositionKey(std::uint64_t own, std::uint64_t opp);
@@ -31,21 +38,33 @@ public:
     // one bucket).
     explicit TTranspositionTable(std::size_t maxBytes);
 
-    // The entry stored for key, or nullptr.
-    const TTableEntry* Probe(std::uint64_t key) const;
+    // The entry stored for key, if any. Safe beside Store on other threads.
+    std::optional<TTableEntry> Probe(std::uint64_t key) const;
+    // Safe beside Probe and Store on other threads.
     void Store(std::uint64_t key, int depth, int score, TBound bound, int move);
 
-    // A new search: entries of older ones give way to it.
+    // A new search: entries of older ones give way to it. Called with no
+    // search running, as is Clear.
     void NextAge() { ++Age; }
     void Clear();
 
-    std::size_t Bytes() const { return Buckets.size() * sizeof(TBucket); }
+    std::size_t Bytes() const { return BucketCount * sizeof(TBucket); }
 
 private:
-    struct TBucket {
-        TTableEntry Deep, Recent;
+    struct TSlot {
+        std::atomic<std::uint64_t> Check{0};  // the key XOR Data
+        std::atomic<std::uint64_t> Data{0};   // 0: empty
     };
-    std::vector<TBucket> Buckets;
+    struct TBucket {
+        TSlot Deep, Recent;
+    };
+    static_assert(sizeof(TBucket) == 32);
+
+    static TTableEntry Read(const TSlot& slot);
+    static void Write(TSlot& slot, const TTableEntry& entry);
+
+    std::unique_ptr<TBucket[]> Buckets;
+    std::size_t BucketCount;
     std::uint64_t Mask;
     std::uint8_t Age = 0;
 };

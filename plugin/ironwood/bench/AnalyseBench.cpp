@@ -1,12 +1,18 @@
-// ironwood-analyse [--limit SECONDS] [--hash MB] [--depth D] [--within SECONDS] POSITIONS
+// ironwood-analyse [--limit SECONDS] [--hash MB] [--threads N] [--depth D] [--within SECONDS]
+//                  [--search D] POSITIONS
 // runs the analysis of AnalysePosition (every legal move scored, deeper step
-// by step, then solved) on one thread and prints, per position, the CPU time
+// by step, then solved) on N threads (1 by default) and prints, per
+// position, the CPU time
 // at which each midgame depth was reported for every move and the time by
 // which every move was solved; then how many positions reached depth D
 // (12 by default) and how many were solved within the given seconds (1 by
 // default), with the medians. A position is stopped at the limit (10 s of
 // CPU time by default) or, with --depth, once depth D is reported without a
-// solve in reach. POSITIONS is one of
+// solve in reach. With --search D it runs level 5's midgame search instead,
+// to depth D on N threads from an empty table, and prints each position's
+// move, score, nodes (all threads', and the leading thread's: the path to
+// the result, load or not) and wall and CPU time, then the sums. POSITIONS is one
+// of
 //   --games N PLIES SEED     N positions PLIES plies into games from the start
 //   --empties N EMPTIES SEED N positions with EMPTIES empty squares
 //   --ffo FILE [FROM [TO]]   the positions of an FFO-style file
@@ -17,6 +23,7 @@
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/PatternWeights.h"
 #include "plugin/ironwood/Search.h"
+#include "plugin/ironwood/SearchTeam.h"
 #include "plugin/ironwood/TranspositionTable.h"
 #include "plugin/ironwood/bench/CpuWatchdog.h"
 #include "plugin/ironwood/bench/FfoFile.h"
@@ -108,9 +115,47 @@ double Median(std::vector<double> values) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: ironwood-analyse [--limit SECONDS] [--hash MB] [--depth D] [--within SECONDS]\n"
-                 "         (--games N PLIES SEED | --empties N EMPTIES SEED | --ffo FILE [FROM [TO]])\n");
+                 "usage: ironwood-analyse [--limit SECONDS] [--hash MB] [--threads N] [--depth D] [--within SECONDS]\n"
+                 "         [--search D] (--games N PLIES SEED | --empties N EMPTIES SEED | --ffo FILE [FROM [TO]])\n");
     return 2;
+}
+
+double WallSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The midgame search to depth on each position, a fresh table each.
+void SearchPositions(const std::vector<TBenchPosition>& positions, int depth, int threads, std::size_t hashMb,
+                     const TPatternWeights& weights, TWatchdog& watchdog, std::atomic<bool>& stop, double limit) {
+    std::uint64_t nodes = 0, leadNodes = 0;
+    double wall = 0, cpu = 0;
+    for (const TBenchPosition& p : positions) {
+        TTranspositionTable table(hashMb << 20);
+        TSearchTeam team(threads, table, &weights);
+        TSearchLimits limits;
+        limits.MaxDepth = depth;
+        limits.Stop = &stop;
+        stop = false;
+        watchdog.Arm(limit);
+        const double cpuStart = CpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        const TSearchResult result = team.Run(p.Own, p.Opp, limits);
+        const double seconds = WallSince(wallStart), cpuSeconds = CpuSeconds() - cpuStart;
+        watchdog.Disarm();
+        std::printf("%3d  empties %2d  threads %d  depth %2d  move %s  score %+5d  nodes %11llu  lead %11llu"
+                    "  wall %.3f  cpu %.3f\n",
+                    p.Number, 64 - PopCount(p.Own | p.Opp), team.Size(), result.Depth, SquareName(result.Square),
+                    result.Score, static_cast<unsigned long long>(result.Nodes),
+                    static_cast<unsigned long long>(team.LeadNodes()), seconds, cpuSeconds);
+        std::fflush(stdout);
+        nodes += result.Nodes;
+        leadNodes += team.LeadNodes();
+        wall += seconds;
+        cpu += cpuSeconds;
+    }
+    std::printf("total %llu nodes, %llu on the leading thread, wall %.3f s, cpu %.3f s, %.2f M nodes a wall second\n",
+                static_cast<unsigned long long>(nodes), static_cast<unsigned long long>(leadNodes), wall, cpu,
+                wall > 0 ? double(nodes) / wall / 1e6 : 0.0);
 }
 
 }  // namespace
@@ -118,7 +163,7 @@ int Usage() {
 int main(int argc, char** argv) {
     double limit = 10, within = 1;
     std::size_t hashMb = 64;
-    int targetDepth = 12;
+    int targetDepth = 12, threads = 1, searchDepth = 0;
     bool stopAtDepth = false;
     std::vector<std::string> source;
     for (int i = 1; i < argc; ++i) {
@@ -129,12 +174,17 @@ int main(int argc, char** argv) {
             within = std::atof(argv[++i]);
         else if (arg == "--hash" && i + 1 < argc)
             hashMb = std::size_t(std::atol(argv[++i]));
+        else if (arg == "--threads" && i + 1 < argc)
+            threads = std::atoi(argv[++i]);
+        else if (arg == "--search" && i + 1 < argc)
+            searchDepth = std::atoi(argv[++i]);
         else if (arg == "--depth" && i + 1 < argc)
             targetDepth = std::atoi(argv[++i]), stopAtDepth = true;
         else
             source.push_back(arg);
     }
-    if (source.empty() || limit <= 0 || targetDepth < 1 || hashMb < 1)
+    if (source.empty() || limit <= 0 || targetDepth < 1 || hashMb < 1 || threads < 1 || threads > MaxThreads ||
+        searchDepth < 0)
         return Usage();
 
     TPatternWeights weights;
@@ -167,12 +217,16 @@ int main(int argc, char** argv) {
 
     std::atomic<bool> stop{false};
     TWatchdog watchdog(stop);
+    if (searchDepth > 0) {
+        SearchPositions(positions, searchDepth, threads, hashMb, weights, watchdog, stop, limit);
+        return 0;
+    }
     std::vector<TOutcome> outcomes;
     for (const TBenchPosition& p : positions) {
         const int empties = 64 - PopCount(p.Own | p.Opp);
         const int moves = PopCount(LegalMoves(p.Own, p.Opp));
         // Each position alone: nothing of the one before in either table.
-        TAnalysis fresh(hashMb << 20, &weights);
+        TAnalysis fresh(hashMb << 20, &weights, threads);
         TOutcome outcome;
         std::string steps;
         stop = false;

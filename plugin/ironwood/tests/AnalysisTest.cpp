@@ -2,7 +2,8 @@
 // exact scores of every move against a plain minimax over the rules written
 // here (not the engine's), every legal move scored once in every report,
 // the midgame steps the same on every call, and the host's stop flag, set
-// from another thread, ending the call whatever it is doing.
+// from another thread, ending the call whatever it is doing (on two
+// threads).
 #include "board/Board.h"
 #include "platform/SharedLibrary.h"
 #include "plugin/FlipfieldPlugin.h"
@@ -124,9 +125,13 @@ struct TAnalysisRun {
 
 class Analysis : public testing::Test {
 protected:
-    // Small tables: quick to take and clear under the sanitizers. Read when
-    // a library is loaded.
-    static void SetUpTestSuite() { setenv("IRONWOOD_HASH_MB", "4", 1); }
+    // Small tables: quick to take and clear under the sanitizers; two
+    // threads, whatever the machine has, so that the helpers are always
+    // met. Read when a library is loaded.
+    static void SetUpTestSuite() {
+        setenv("IRONWOOD_HASH_MB", "4", 1);
+        setenv("IRONWOOD_THREADS", "2", 1);
+    }
 
     static AnalysePositionProc Load(TSharedLibrary& library, int level) {
         library = TSharedLibrary(Modules[level - 1]);

@@ -1,13 +1,16 @@
 // The engine behind the exports: the memory budget held by both tables
-// together, and the settings read from the environment.
+// together, the fixed-depth levels searching on one thread whatever they are
+// given, and the settings read from the environment.
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Evaluation.h"
 #include "plugin/ironwood/Ironwood.h"
+#include "plugin/ironwood/SearchTeam.h"
 #include "plugin/ironwood/tests/RandomPlay.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 namespace ironwood {
 namespace {
@@ -81,6 +84,38 @@ TEST(Ironwood, TheEndgameIsPlayedExactly) {
     EXPECT_GT(losses, 0);
 }
 
+// Levels 1 to 4 look a fixed depth ahead on one thread: given threads, they
+// play the same moves with the same scores after the same nodes (the noise
+// of levels 1 and 2 drawn from the same seed).
+TEST(Ironwood, TheFixedDepthLevelsPlayAsOnOneThread) {
+    std::mt19937_64 random(4);
+    for (int trial = 0; trial < 3; ++trial) {
+        const test::TRandomPosition position = test::RandomPosition(random, 44 - 7 * trial);
+        if (!LegalMoves(position.Own, position.Opp))
+            continue;
+        std::array<std::uint8_t, 64> board;
+        for (int square = 0; square < 64; ++square)
+            board[std::size_t(square)] = (position.Own >> square) & 1 ? 1 : (position.Opp >> square) & 1 ? 0 : 2;
+        for (int level = 1; level <= 4; ++level) {
+            TMoveReport reports[2];
+            for (int i = 0; i < 2; ++i) {
+                TIronwood engine(level, 4 * MiB, 10.0, 7, nullptr, i == 0 ? 1 : 3);
+                engine.InitBoard(1, board.data());
+                engine.StartGame(1);
+                std::int32_t row, column;
+                engine.ComputerMove(row, column);
+                reports[i] = engine.LastMove();
+            }
+            SCOPED_TRACE("level " + std::to_string(level) + ", trial " + std::to_string(trial));
+            EXPECT_EQ(reports[1].Square, reports[0].Square);
+            EXPECT_EQ(reports[1].Score, reports[0].Score);
+            EXPECT_EQ(reports[1].Depth, reports[0].Depth);
+            EXPECT_EQ(reports[1].Nodes, reports[0].Nodes);
+            EXPECT_FALSE(reports[0].Solved);
+        }
+    }
+}
+
 TEST(Ironwood, SettingsFromTheEnvironment) {
     struct BudgetCase {
         const char* Text;
@@ -97,6 +132,17 @@ TEST(Ironwood, SettingsFromTheEnvironment) {
                   {"0.5s", 1.0}, {"nan", 1.0}};
     for (const ScaleCase& c : scales)
         EXPECT_EQ(TimeScaleFrom(c.Text), c.Scale) << (c.Text ? c.Text : "(unset)");
+    // Unset or unusable: the machine's threads, within the default's cap.
+    const int machine = ThreadCountFrom(nullptr);
+    EXPECT_GE(machine, 1);
+    EXPECT_LE(machine, DefaultMaxThreads);
+    struct ThreadsCase {
+        const char* Text;
+        int Threads;
+    } threads[] = {{"", machine},  {"1", 1},        {"2", 2},        {"64", 64},      {"0", machine},
+                   {"65", machine}, {"-2", machine}, {" 2", machine}, {"2x", machine}, {"1.5", machine}};
+    for (const ThreadsCase& c : threads)
+        EXPECT_EQ(ThreadCountFrom(c.Text), c.Threads) << c.Text;
 }
 
 }  // namespace

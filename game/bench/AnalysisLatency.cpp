@@ -110,13 +110,19 @@ int main(int argc, char** argv) {
         if (number > 0)
             game.N4Click();
         for (int ply = 0;; ++ply) {
-            // The position's analysis runs for think; its best move is played.
-            const auto until = TClock::now() + think;
-            while (TClock::now() < until)
-                view.Pump(game, until);
+            // The position's analysis runs for think (and at least until its
+            // first scores); its best move is played.
+            const auto until = TClock::now() + think, first = TClock::now() + std::chrono::seconds(10);
+            while (TClock::now() < until || (game.AnalysisMarks().Empty() && TClock::now() < first))
+                view.Pump(game, std::max(until, TClock::now() + std::chrono::milliseconds(1)));
+            if (!game.IsAnalysing()) {
+                std::fprintf(stderr, "the analysis turned off: %s\n",
+                             view.Messages.empty() ? "" : view.Messages.back().Text.c_str());
+                return 1;
+            }
             const TAnalysisMarks marks = game.AnalysisMarks();
             if (marks.Empty())
-                break;  // the game is over (or the analysis gave nothing in time)
+                break;  // the game is over
             std::size_t pick = 0;
             if (number % 2 == 1 && ply < 8 && ply % 3 == 0 && marks.Scores.size() > 1)
                 pick = 1;

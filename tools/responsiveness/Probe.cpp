@@ -199,14 +199,22 @@ public:
         return board;
     }
 
-    // The menu bar lies above the client area: found as the offset at which
-    // the start position reads right.
+    // The menu bar lies above the client area: found as the middle of the
+    // offsets at which the start position reads right (a disc is read at
+    // one point, which several offsets put inside it).
     bool FindClientOrigin(Window window) {
         const std::string start = StartPosition();
-        for (MenuHeight = 0; MenuHeight < 60; ++MenuHeight)
-            if (ReadBoard(window) == start)
-                return true;
-        return false;
+        int first = -1, last = -1;
+        for (MenuHeight = 0; MenuHeight < 80; ++MenuHeight)
+            if (ReadBoard(window) == start) {
+                if (first < 0)
+                    first = MenuHeight;
+                last = MenuHeight;
+            } else if (first >= 0) {
+                break;
+            }
+        MenuHeight = (first + last) / 2;
+        return first >= 0;
     }
 
     void Click(Window window, int row, int column) {

@@ -223,6 +223,15 @@ public:
     // exists, else the strongest Ironwood beside the program; empty when
     // there is none.
     std::string AnalysisLibrary() const;
+    // The library chosen in "Анализатор…" as "analysis.dat" keeps it; empty:
+    // the default (also for a missing or damaged file).
+    std::string ChosenAnalysisLibrary() const;
+    // Keeps path (empty: the default) in "analysis.dat"; a running analysis
+    // goes on with it at once, a best move being searched or shown goes.
+    // False, nothing changed, when the file cannot be written. Whether the
+    // library can analyse is the caller's to ask first, off the window
+    // thread (CannotAnalyseMessage): asking loads it.
+    bool ChooseAnalysisLibrary(const std::string& path);
     // "Анализ позиции" checked (on) or unchecked.
     void SetAnalysisOn(bool on);
     bool IsAnalysing() const { return Analysis == AnalysisMode::Continuous; }

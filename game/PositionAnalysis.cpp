@@ -43,6 +43,36 @@ std::string TGameController::AnalysisLibrary() const {
     return StrongestIronwood(Folder);
 }
 
+std::string TGameController::ChosenAnalysisLibrary() const {
+    AnalysisSettings settings;
+    return LoadAnalysisSettings(FilesFolder, settings) ? settings.LibraryPath : std::string();
+}
+
+bool TGameController::ChooseAnalysisLibrary(const std::string& path) {
+    if (!SaveAnalysisSettings(FilesFolder, AnalysisSettings{path}))
+        return false;
+    if (Analysis == AnalysisMode::Off)
+        return true;
+    if (!IsAnalysing()) {
+        // A best move is the old library's answer: it goes with it.
+        Analysis = AnalysisMode::Off;
+        EndAnalysis();
+        Analyser.reset();
+        return true;
+    }
+    // PrepareAnalyser replaces the analyser of another library, and the
+    // position is asked of the new one.
+    if (!PrepareAnalyser()) {
+        Analysis = AnalysisMode::Off;
+        EndAnalysis();
+        Analyser.reset();
+        View.SetAnalysisChecked(false);
+        return true;
+    }
+    FollowPosition();
+    return true;
+}
+
 bool TGameController::PrepareAnalyser() {
     if (!AnalysisFactory)
         return false;

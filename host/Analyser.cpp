@@ -45,6 +45,10 @@ public:
     std::uint64_t Analyse(const Board& position, CellValue side);
     void Stop();
     TAnalysisState State() const;
+    TAnalyser::TStopTiming LastStop() const {
+        const std::lock_guard lock(Lock);
+        return StopTiming;
+    }
 
     const std::string Path;
 
@@ -93,6 +97,7 @@ private:
     std::uint64_t DeadlineCall = 0;
     bool Overran = false;  // the watchdog ended the call under way
     bool Watching = true;
+    TAnalyser::TStopTiming StopTiming;
 
     // The analyser thread's alone.
     std::unique_ptr<TPlayerProcess> Process;
@@ -170,6 +175,7 @@ void TAnalyser::TWork::StopCall() {
     if (!Calling || StopRaised)
         return;
     StopRaised = true;
+    StopTiming.Raised = TClock::now();
     Live->RaiseStop();
     if (Debugging)
         return;
@@ -293,6 +299,10 @@ void TAnalyser::TWork::Run(const TJob& job) {
         Deadline.reset();
         stopped = StopRaised;
         overran = Overran;
+        if (stopped) {
+            StopTiming.Returned = TClock::now();
+            ++StopTiming.Answered;
+        }
         if (Closing)
             return;  // the process goes with the analyser
     }
@@ -361,3 +371,5 @@ void TAnalyser::Stop() { Work->Stop(); }
 TAnalysisState TAnalyser::State() const { return Work->State(); }
 
 const std::string& TAnalyser::LibraryPath() const { return Work->Path; }
+
+TAnalyser::TStopTiming TAnalyser::LastStop() const { return Work->LastStop(); }

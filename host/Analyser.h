@@ -8,6 +8,7 @@
 #include "board/Board.h"
 #include "host/PlayerProcess.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -82,6 +83,15 @@ public:
     void Stop() override;
     TAnalysisState State() const override;
     const std::string& LibraryPath() const override;
+
+    // The last stop of a running call: when it was raised and when the call
+    // came back (or its process was ended for not minding it). For the
+    // measurements of the stop's delay; Answered counts such stops.
+    struct TStopTiming {
+        std::chrono::steady_clock::time_point Raised, Returned;
+        std::uint64_t Answered = 0;
+    };
+    TStopTiming LastStop() const;
 
 private:
     class TWork;

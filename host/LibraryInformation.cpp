@@ -76,3 +76,22 @@ std::string CannotPlayMessage(const std::string& path, const std::string& shownP
     return "Библиотека " + shownPath + " не может играть: в ней нет " +
            (missing.find(" и ") == std::string::npos ? "функции " : "функций ") + missing;
 }
+
+std::string CannotAnalyseMessage(const std::string& path, int timeLimit) {
+    TPlayerProcess process;
+    TLoadOutcome loaded;
+    {
+        const TCallDeadline deadline(process, timeLimit);
+        loaded = process.Load(path);
+    }
+    // The same failures, in the same words, as the analyser's own.
+    TCallFailure failure = process.Failure();
+    if (loaded == TLoadOutcome::NotLoadable)
+        failure = {TCallFailure::TKind::NotLoadable, TLibraryCall::Load, {}, 0, {}};
+    else if (loaded == TLoadOutcome::Loaded) {
+        if (process.Exports() & ExportAnalysePosition)
+            return {};
+        failure = {TCallFailure::TKind::Missing, TLibraryCall::AnalysePosition, {}, 0, {}};
+    }
+    return LibraryFailureMessage(path, failure);
+}

@@ -45,3 +45,10 @@ TLibraryInformation ReadLibraryInformation(GetLibraryInformationProc entry);
 // when it has both, or does not load.
 std::string CannotPlayMessage(const std::string& path, const std::string& shownPath,
                               int timeLimit = LibraryQueryTimeLimit);
+
+// Why the library at path cannot analyse positions, as "Анализатор…" says it
+// before it keeps the choice: it does not load, fails while it loads, or
+// lacks AnalysePosition ("Библиотека Alg.so не умеет анализировать
+// позицию"). Empty when it has the export. Loads the library in a player
+// process of its own: never on the window thread.
+std::string CannotAnalyseMessage(const std::string& path, int timeLimit = LibraryQueryTimeLimit);

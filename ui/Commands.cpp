@@ -64,6 +64,8 @@ TCommands::TCommands(QObject* owner, const TAssets& assets)
       N22(MakeAction(owner, assets, "N22", "Анализ позиции", Qt::Key_F11, -1,
                      "Показывать/Не показывать оценки возможных ходов", true)),
       N23(MakeAction(owner, assets, "N23", "Лучший ход", Qt::Key_F12, -1, "Показать лучший ход в этой позиции")),
+      AnalyserChoice(MakeAction(owner, assets, "AnalyserChoice", "Анализатор…", QKeySequence(), -1,
+                                "Выбрать библиотеку, которая анализирует позицию")),
       N6(MakeAction(owner, assets, "N6", "О программе", Qt::CTRL | Qt::Key_A, 1,
                     "Нажмите эту кнопку, чтобы посмотреть окно \"О программе\"")) {
     // The design states: messages and the history panel on.
@@ -99,7 +101,7 @@ void TCommands::BuildMenu(QMenuBar& menu) const {
     move->setObjectName("N17");
     move->addActions({N18, N19, N20, N21});
     move->addSeparator()->setObjectName("N24");
-    move->addActions({N22, N23});
+    move->addActions({N22, N23, AnalyserChoice});
     QMenu* help = menu.addMenu("Помощь");
     help->setObjectName("N5");
     help->addAction(N6);

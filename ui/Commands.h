@@ -40,6 +40,7 @@ public:
     // "Ход", after a divider: the analysis of the shown position
     QAction* N22;  // "Анализ позиции", a check item
     QAction* N23;  // "Лучший ход"
+    QAction* AnalyserChoice;  // "Анализатор…": which library analyses
     // "Помощь"
     QAction* N6;   // "О программе"
 

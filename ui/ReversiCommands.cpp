@@ -5,6 +5,7 @@
 #include "game/BoardGeometry.h"
 #include "game/CallInterruption.h"
 #include "ui/AboutBox.h"
+#include "ui/AnalyserSelect.h"
 #include "ui/BoardArea.h"
 #include "ui/BoardGrid.h"
 #include "ui/BoardLabels.h"
@@ -65,11 +66,15 @@ void TF::ConnectCommands() {
         game.SetAnalysisOn(checked);
     });
     connect(Actions.N23, &QAction::triggered, this, [&game] { game.BestMoveClick(); });
+    connect(Actions.AnalyserChoice, &QAction::triggered, this, [this] {
+        TAnalyserSelect dialog(this, *Controller, Messenger);
+        Messenger.Exec(dialog);
+    });
     // The shortcuts work wherever the focus is in the window, also with the
     // history panel hidden: the actions belong to the window itself.
     for (QAction* action : {Actions.N4, Actions.N9, Actions.N15, Actions.N14, Actions.N2, Actions.N7, Actions.N12,
                             Actions.N11, Actions.N16, Actions.N8, Actions.N18, Actions.N19, Actions.N20,
-                            Actions.N21, Actions.N22, Actions.N23, Actions.N6})
+                            Actions.N21, Actions.N22, Actions.N23, Actions.AnalyserChoice, Actions.N6})
         addAction(action);
     ConnectClipboardGame();
 }

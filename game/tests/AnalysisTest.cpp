@@ -3,6 +3,7 @@
 // move; and the texts of the marks.
 
 #include "game/tests/GameFixture.h"
+#include "host/LibraryInformation.h"
 #include "platform/SharedLibrary.h"
 #include "storage/AnalysisSettingsFile.h"
 
@@ -207,6 +208,68 @@ TEST_F(Analysis, NoLibraryBesideTheProgramIsTold) {
     EXPECT_TRUE(Log.Libraries.empty());
     ASSERT_EQ(View.Messages.size(), 1u);
     EXPECT_NE(View.Messages[0].Text.find("Не найдена библиотека для анализа позиции"), std::string::npos);
+}
+
+TEST_F(Analysis, TheChosenLibraryIsKeptAndARunningAnalysisSwitchesToIt) {
+    const std::string weakest = Folder + "Ironwood1" + SharedLibrarySuffix;
+    const std::string strongest = Folder + "Ironwood5" + SharedLibrarySuffix;
+    ASSERT_TRUE(Game->ChooseAnalysisLibrary(weakest));
+    AnalysisSettings stored;
+    ASSERT_TRUE(LoadAnalysisSettings(Game->DataFolder(), stored));
+    EXPECT_EQ(stored.LibraryPath, weakest);
+    EXPECT_EQ(Game->ChosenAnalysisLibrary(), weakest);
+    EXPECT_TRUE(Log.Libraries.empty());  // nothing runs while analysis is off
+
+    Game->SetAnalysisOn(true);
+    Click(5, 3);
+    Report(2, {{5, 4, 4, 14, false}});
+    ASSERT_FALSE(View.Analysis.Empty());
+    ASSERT_EQ(Log.Libraries, std::vector<std::string>{weakest});
+    // Back to the default while on: the same position asked of the new
+    // library at once, the old library's scores gone.
+    const std::size_t asked = Log.Asked.size();
+    ASSERT_TRUE(Game->ChooseAnalysisLibrary(""));
+    EXPECT_EQ(Log.Libraries, (std::vector<std::string>{weakest, strongest}));
+    ASSERT_EQ(Log.Asked.size(), asked + 1);
+    EXPECT_EQ(LastAsked(), std::make_pair(Game->Position(), Black));
+    EXPECT_TRUE(View.Analysis.Empty());
+    EXPECT_TRUE(Game->IsAnalysing());
+    EXPECT_EQ(Game->ChosenAnalysisLibrary(), "");
+    // The same library again changes nothing.
+    ASSERT_TRUE(Game->ChooseAnalysisLibrary(""));
+    EXPECT_EQ(Log.Libraries.size(), 2u);
+    EXPECT_EQ(Log.Asked.size(), asked + 1);
+}
+
+TEST_F(Analysis, AChosenLibraryThatIsGoneGivesWayToTheDefault) {
+    ASSERT_TRUE(Game->ChooseAnalysisLibrary(Folder + "Removed" + SharedLibrarySuffix));
+    EXPECT_EQ(Game->AnalysisLibrary(), Folder + "Ironwood5" + SharedLibrarySuffix);
+    // A best move shown goes with the library that found it.
+    Game->BestMoveClick();
+    Report(1, {{5, 3, 2, TGameController::BestMoveDepth, false}});
+    ASSERT_FALSE(View.Analysis.Empty());
+    ASSERT_TRUE(Game->ChooseAnalysisLibrary(Folder + "Ironwood3" + SharedLibrarySuffix));
+    EXPECT_TRUE(View.Analysis.Empty());
+    EXPECT_FALSE(Game->IsAnalysing());
+    EXPECT_EQ(Log.Asked.size(), 1u);
+}
+
+// What "Анализатор…" asks a library before it keeps it, in the analyser's words.
+TEST(AnalysisLibraryCheck, NamesALibraryThatCannotAnalyse) {
+    const auto file = [](const std::string& path) { return std::filesystem::path(path).filename().string(); };
+    const std::string treescan = TREESCAN_MODULE_PATH, minimal = MINIMAL_PATH;
+    const std::string nothing = std::filesystem::path(MINIMAL_PATH).replace_filename("no-such-library").string();
+    const struct Case {
+        std::string Path;
+        std::string Text;
+    } cases[] = {
+        {treescan, "Библиотека " + file(treescan) + " не умеет анализировать позицию"},
+        {minimal, "Библиотека " + file(minimal) + " не умеет анализировать позицию"},
+        {nothing, "Не удалось загрузить библиотеку no-such-library"},
+        {FAULTY_PATH, ""},  // it has AnalysePosition
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CannotAnalyseMessage(c.Path), c.Text) << c.Path;
 }
 
 TEST(AnalysisMarks, Texts) {

@@ -11,6 +11,7 @@
 //
 // probe computers   start the game (Ctrl+N) and measure until it ends
 // probe person      play White against the computer and measure until the end
+// probe analysis    as person, with the analysis on (F11) all game long
 // probe stopped PID stop the game's process for a second and measure it (the
 //                   control: what the probes report of a window that hangs)
 
@@ -185,23 +186,35 @@ public:
             for (int column = 0; column < 8; ++column) {
                 // Off the disc's centre, where its shading is plain.
                 const unsigned long pixel = XGetPixel(image, SquareX(row) + 18, SquareY(column) + 18);
-                const int red = int(pixel >> 16 & 0xFF), green = int(pixel >> 8 & 0xFF), blue = int(pixel & 0xFF);
-                if (red < 60 && blue < 60 && green > 90)
-                    continue;  // the board's green
+                const int red = int(pixel >> 16 & 0xFF);
+                if (IsBoardGreen(pixel))
+                    continue;
+                // A score's text may cross the point on an empty square; a
+                // disc also covers the square above it, where no text is.
+                if (ScoresShown && IsBoardGreen(XGetPixel(image, SquareX(row) + 25, SquareY(column) + 10)))
+                    continue;
                 board[size_t(row * 8 + column)] = red > 128 ? 'W' : 'B';
             }
         XDestroyImage(image);
         return board;
     }
 
-    // The menu bar lies above the client area: found as the offset at which
-    // the start position reads right.
+    // The menu bar lies above the client area: found as the middle of the
+    // offsets at which the start position reads right (a disc is read at
+    // one point, which several offsets put inside it).
     bool FindClientOrigin(Window window) {
         const std::string start = StartPosition();
-        for (MenuHeight = 0; MenuHeight < 60; ++MenuHeight)
-            if (ReadBoard(window) == start)
-                return true;
-        return false;
+        int first = -1, last = -1;
+        for (MenuHeight = 0; MenuHeight < 80; ++MenuHeight)
+            if (ReadBoard(window) == start) {
+                if (first < 0)
+                    first = MenuHeight;
+                last = MenuHeight;
+            } else if (first >= 0) {
+                break;
+            }
+        MenuHeight = (first + last) / 2;
+        return first >= 0;
     }
 
     void Click(Window window, int row, int column) {
@@ -220,9 +233,17 @@ public:
     }
 
     int SquareX(int row) const { return 50 * (row + 1); }
+
+    // The analysis's scores may stand on empty squares.
+    bool ScoresShown = false;
     int SquareY(int column) const { return 50 * (column + 1) + MenuHeight; }
 
 private:
+    static bool IsBoardGreen(unsigned long pixel) {
+        const int red = int(pixel >> 16 & 0xFF), green = int(pixel >> 8 & 0xFF), blue = int(pixel & 0xFF);
+        return red < 60 && blue < 60 && green > 90;
+    }
+
     void SendProtocol(Window window, Atom protocol, long data) {
         XEvent event{};
         event.xclient.type = ClientMessage;
@@ -316,8 +337,8 @@ bool GameOver(const std::string& board) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode != "computers" && mode != "person" && mode != "stopped") {
-        std::fprintf(stderr, "usage: %s computers|person|stopped\n", argv[0]);
+    if (mode != "computers" && mode != "person" && mode != "analysis" && mode != "stopped") {
+        std::fprintf(stderr, "usage: %s computers|person|analysis|stopped\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -365,6 +386,12 @@ int main(int argc, char** argv) {
         if (std::system("xdotool key ctrl+n") != 0)
             std::fprintf(stderr, "xdotool failed\n");
     }
+    const bool person = mode == "person" || mode == "analysis";
+    if (mode == "analysis") {
+        probe.ScoresShown = true;
+        if (std::system("xdotool key F11") != 0)
+            std::fprintf(stderr, "xdotool failed\n");
+    }
     const auto start = Clock::now();
     auto lastClose = Clock::now(), lastChange = Clock::now(), lastClick = Clock::now();
     std::string board = probe.ReadBoard(window);
@@ -398,7 +425,7 @@ int main(int argc, char** argv) {
         const bool settled = MillisecondsSince(lastChange) > 1000;
         if (settled && GameOver(board) && MillisecondsSince(lastChange) > 2000)
             break;
-        if (mode == "person" && !computerTurn && settled) {
+        if (person && !computerTurn && settled) {
             if (LegalCount(board, 'W') == 0) {
                 target = Discs(board) + 1;  // White passes: the computer moves again
             } else {

@@ -1,10 +1,12 @@
 // The analysis in the window: its two items, and what a report of the
 // analyser becomes on the board, in the status bar and in the cells' names.
 
+#include "ui/AnalyserSelect.h"
 #include "ui/BoardGrid.h"
 #include "ui/tests/MainWindowFixture.h"
 
 #include <QAccessible>
+#include <QDeadlineTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -126,6 +128,36 @@ TEST_F(AnalysisWindow, AFailureUnchecksTheItemWithOneBox) {
     EXPECT_TRUE(Window->Commands().N23->isEnabled());
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].rfind("Анализ позиции выключен. ", 0), 0u) << Messages[0];
+}
+
+TEST_F(AnalysisWindow, AnotherAnalyserChosenWhileOnTakesOverAtOnce) {
+    const QMenu* move = Window->menuBar()->findChild<QMenu*>("N17");
+    const QList<QAction*> items = move->actions();
+    const qsizetype best = items.indexOf(Window->Commands().N23);
+    ASSERT_GE(best, 0);
+    ASSERT_LT(best + 1, items.size());
+    EXPECT_EQ(items[best + 1], Window->Commands().AnalyserChoice);
+    EXPECT_EQ(items[best + 1]->text(), QString::fromUtf8("Анализатор…"));
+
+    Window->Commands().N22->trigger();
+    ASSERT_NE(Source, nullptr);
+    Files.push_back(FAULTY_PATH);
+    RunDialog = [](QDialog& dialog) {
+        auto& choice = dynamic_cast<TAnalyserSelect&>(dialog);
+        choice.FormShow();
+        choice.BrowseClick();
+        choice.SaveClick();
+        const QDeadlineTimer deadline(60000);
+        while (choice.PendingQueries() > 0 && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return choice.result();
+    };
+    Window->Commands().AnalyserChoice->trigger();
+    EXPECT_EQ(Dialogs, 1);
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Source->LibraryPath(), FAULTY_PATH);
+    EXPECT_EQ(Source->Number, 1u);  // the shown position, asked of the new analyser
+    EXPECT_TRUE(Window->Commands().N22->isChecked());
 }
 
 TEST_F(AnalysisWindow, BestMoveMarksOneSquare) {

@@ -4,6 +4,7 @@
 #include "game/GameController.h"
 #include "game/tests/ControllerTestAccess.h"
 #include "game/tests/FakeView.h"
+#include "storage/AnalysisSettingsFile.h"
 #include "storage/SettingsFile.h"
 #include "ui/ColourTarget.h"
 #include "ui/Messenger.h"

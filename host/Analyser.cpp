@@ -19,11 +19,6 @@ using TClock = std::chrono::steady_clock;
 constexpr auto StopTimeLimit = std::chrono::milliseconds(50);
 constexpr int ExitTimeLimit = 50;
 
-// Stops overrun in a row, each in a fresh process, that make a library's
-// failure: a loaded machine may keep one that minds the stop past the
-// limit now and then, but not every time.
-constexpr int OverrunsToFail = 2;
-
 TMoveScore ScoreOf(const FlipfieldMoveScore& score) {
     return {score.row, score.column, score.score, score.depth, score.exact != 0};
 }
@@ -327,7 +322,7 @@ void TAnalyser::TWork::Run(const TJob& job) {
     DropProcess();
     if (overran && failure.Kind == TCallFailure::TKind::Ended) {
         // The next position goes to a fresh process.
-        if (++Overruns < OverrunsToFail)
+        if (++Overruns < TAnalyser::StopOverrunsToFail)
             return;
         failure.Kind = TCallFailure::TKind::NotStopped;
     }

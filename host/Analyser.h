@@ -61,14 +61,20 @@ public:
 // stop raises the library's flag; a call that has not returned 50 ms later
 // is ended with its process, and the next position goes to a fresh one
 // (the library loaded again): a loaded machine may keep a library that
-// minds the stop past the limit now and then. A library that overruns the
-// stop again in its fresh process does not mind it: that is its failure
-// (NotStopped). The library is loaded in its process as soon as the
+// minds the stop past the limit now and then. A library that overruns it
+// StopOverrunsToFail times in a row, each in a fresh process, does not mind
+// it: that is its failure (NotStopped). The library is loaded in its process as soon as the
 // analyser is made. The destructor stops the call under way and ends the
 // process within about 100 ms, whatever the library does. Under
 // FLIPFIELD_PLAYER_DEBUG no time limit fires, as for the players.
 class TAnalyser final : public TAnalysisSource {
 public:
+    // Stops overrun in a row, each in a fresh process, that make a
+    // library's failure. A loaded machine keeps a library that minds the
+    // stop past the limit now and then: Ironwood5, analysing beside builds
+    // at load 15-19, overran twice in a row within a game's first moves.
+    static constexpr int StopOverrunsToFail = 4;
+
     // wake runs on the analyser's thread after each report taken into
     // State(), when an analysis finishes by itself and on a failure; never
     // once the destructor has begun. It must not block: a window posts

@@ -84,10 +84,9 @@ bool WriteAll(int descriptor, std::span<const std::uint8_t> bytes) {
 // A rename reaches the disk with its folder; a folder that cannot be synced
 // still holds the new file, so the save stands.
 void SyncFolderOf(const std::string& path) {
-    std::string folder = FilePath(path).parent_path().string();
-    if (folder.empty())
-        folder = ".";
-    TDescriptor descriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const std::string parent = FilePath(path).parent_path().string();
+    const char* const folder = parent.empty() ? "." : parent.c_str();
+    TDescriptor descriptor(open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (descriptor.Get() >= 0)
         fsync(descriptor.Get());
 }

@@ -336,20 +336,25 @@ TEST_F(Analyser, ALibraryThatFailsWhileItAnalysesIsNamedWithTheCall) {
     ExpectWhole({start, White}, analyser.State().Scores);
 }
 
-TEST_F(Analyser, ALibraryThatGoesOnAfterTheStopIsEndedAndFailsTheSecondTime) {
+TEST_F(Analyser, ALibraryThatGoesOnAfterTheStopIsEndedAndFailsOnlyWhenItNeverMindsIt) {
     setenv("FLIPFIELD_TEST_FAULT", "deaf AnalysePosition", 1);
-    const TPosition first = PlayedUntil(50, 6), second = PlayedUntil(44, 7);
     TAnalyser analyser(FAULTY_PATH, Waker.Wake());
+    const TPosition first = PlayedUntil(50, 6);
     analyser.Analyse(first.Cells, first.Side);
     ASSERT_TRUE(Waker.WaitUntil(analyser, [](const TAnalysisState& s) { return Failed(s) || !s.Scores.empty(); }));
-    // Its process is ended 50 ms after the stop; the next position goes to
-    // a fresh one, without a failure.
-    const std::uint64_t number = analyser.Analyse(second.Cells, second.Side);
-    ASSERT_TRUE(Waker.WaitUntil(analyser, [](const TAnalysisState& s) { return Failed(s) || !s.Scores.empty(); }));
-    TAnalysisState state = analyser.State();
-    EXPECT_FALSE(Failed(state)) << Message(FAULTY_PATH, state);
-    EXPECT_EQ(state.Position, number);
-    ExpectWhole(second, state.Scores);
+    // Each time its process is ended 50 ms after the stop, and the next
+    // position goes to a fresh one, without a failure.
+    for (int overrun = 1; overrun < TAnalyser::StopOverrunsToFail; ++overrun) {
+        SCOPED_TRACE(overrun);
+        const TPosition next = PlayedUntil(44, 6 + overrun);
+        const std::uint64_t number = analyser.Analyse(next.Cells, next.Side);
+        ASSERT_TRUE(
+            Waker.WaitUntil(analyser, [](const TAnalysisState& s) { return Failed(s) || !s.Scores.empty(); }));
+        const TAnalysisState state = analyser.State();
+        EXPECT_FALSE(Failed(state)) << Message(FAULTY_PATH, state);
+        EXPECT_EQ(state.Position, number);
+        ExpectWhole(next, state.Scores);
+    }
     // Again: it does not mind the stop at all.
     EXPECT_LT(TimeOf([&] { analyser.Stop(); }), Promptly);
     ASSERT_TRUE(Waker.WaitUntil(analyser, Failed));

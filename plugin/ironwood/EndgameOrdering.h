@@ -1,7 +1,8 @@
 #pragma once
 // The order in which the exact search tries moves: the table's move first;
-// far from the end by the fitted weights' judgement of the position reached
-// (or a one-ply look at a rough midgame score without them); nearer the end
+// far from the end by the fitted weights' judgement of the position reached,
+// searched a few plies ahead the further from the end (or a one-ply look at
+// a rough midgame score without them); nearer the end
 // by the opponent's replies, odd regions, corners and frontier.
 
 #include "plugin/ironwood/EndgameCounter.h"

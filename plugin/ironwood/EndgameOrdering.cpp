@@ -27,8 +27,8 @@ constexpr int MaxSortDepth = 4;
 
 int SortDepth(int empties) { return std::clamp((empties - SearchSortEmpties) / 2, 0, MaxSortDepth); }
 
-// The fitted judgement of (own, opp), own to move, depth plies ahead, in
-// hundredths of a disc; a finished game scores its final difference.
+}  // namespace
+
 int FittedSearch(TEndgameCounter& count, const TPatternWeights& weights, std::uint64_t own, std::uint64_t opp,
                  int depth, int alpha, int beta) {
     ++count.Nodes;
@@ -54,6 +54,8 @@ int FittedSearch(TEndgameCounter& count, const TPatternWeights& weights, std::ui
     }
     return best;
 }
+
+namespace {
 
 // A rough midgame score for own, for ordering moves far from the end when
 // there are no fitted weights: mobility (corners twice), corners held, and

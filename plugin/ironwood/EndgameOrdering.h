@@ -20,6 +20,12 @@ struct TOrderedMove {
     int Value;
 };
 
+// The fitted weights' judgement of (own, opp), own to move, depth plies ahead
+// by alpha-beta within (alpha, beta), in hundredths of a disc; a finished
+// game scores its final difference. Counts its nodes in count.
+int FittedSearch(TEndgameCounter& count, const TPatternWeights& weights, std::uint64_t own, std::uint64_t opp,
+                 int depth, int alpha, int beta);
+
 // The legal moves in moves for own (to move, empties empty squares) into
 // list, in the order to try them; returns how many. hashMove, when it is one
 // of them, comes first. weights: nullptr orders by mobility alone.

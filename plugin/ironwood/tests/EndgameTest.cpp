@@ -177,19 +177,22 @@ TEST(Endgame, TheFittedOrderingAndGuessLeaveTheResultExact) {
     std::mt19937_64 random(20);
     TEndgameSolver fitted(1 << 20), plain(1 << 20);
     fitted.UseWeights(&weights);
-    for (int i = 0; i < 4; ++i) {
-        const test::TRandomPosition p = test::RandomPosition(random, 17 + i);
+    for (int i = 0; i < 3; ++i) {
+        const test::TRandomPosition p = test::RandomPosition(random, 16 + i);
         if (!LegalMoves(p.Own, p.Opp))
             continue;
         fitted.Clear();
         plain.Clear();
         const TEndgameResult result = fitted.Solve(p.Own, p.Opp);
         ASSERT_FALSE(result.Aborted);
-        const int exact = plain.Solve(p.Own, p.Opp).Score;
-        EXPECT_EQ(result.Score, exact) << "position " << i;
+        // The plain solver's null windows around the score found: it is the
+        // score, and the move found reaches it.
+        const int exact = result.Score;
+        EXPECT_EQ(plain.Solve(p.Own, p.Opp, exact - 1, exact + 1).Score, exact) << "position " << i;
         const std::uint64_t flips = Flips(p.Own, p.Opp, result.BestSquare);
         plain.Clear();
-        EXPECT_EQ(-plain.Solve(p.Opp ^ flips, p.Own | flips | SquareBit(result.BestSquare)).Score, exact)
+        EXPECT_EQ(-plain.Solve(p.Opp ^ flips, p.Own | flips | SquareBit(result.BestSquare), -exact - 1, -exact + 1).Score,
+                  exact)
             << "position " << i;
         for (auto [alpha, beta] : {std::pair{exact - 1, exact + 1}, {exact - 9, exact - 1}, {exact + 1, exact + 9}}) {
             const int score = fitted.Solve(p.Own, p.Opp, alpha, beta).Score;

@@ -149,6 +149,8 @@ struct TEndgameSolver::TImpl {
             if (Weights) {
                 const int judged = FittedSearch(Count, *Weights, own, opp, GuessDepth, -1 << 20, 1 << 20);
                 guess = (judged >= 0 ? judged + 100 : judged - 100) / 200 * 2;
+                if (Count.Aborted)
+                    return {};
             }
             Selective = true;
             const TEndgameResult estimate = Tests(own, opp, -64, 64, guess);

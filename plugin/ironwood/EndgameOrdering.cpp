@@ -32,6 +32,8 @@ int SortDepth(int empties) { return std::clamp((empties - SearchSortEmpties) / 2
 int FittedSearch(TEndgameCounter& count, const TPatternWeights& weights, std::uint64_t own, std::uint64_t opp,
                  int depth, int alpha, int beta) {
     ++count.Nodes;
+    if (count.ShouldStop())
+        return 0;
     if (depth == 0)
         return weights.Evaluate(own, opp);
     std::uint64_t moves = LegalMoves(own, opp);

@@ -22,7 +22,8 @@ struct TOrderedMove {
 
 // The fitted weights' judgement of (own, opp), own to move, depth plies ahead
 // by alpha-beta within (alpha, beta), in hundredths of a disc; a finished
-// game scores its final difference. Counts its nodes in count.
+// game scores its final difference. Counts its nodes in count and returns 0
+// once it saw the stop flag.
 int FittedSearch(TEndgameCounter& count, const TPatternWeights& weights, std::uint64_t own, std::uint64_t opp,
                  int depth, int alpha, int beta);
 

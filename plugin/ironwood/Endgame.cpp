@@ -23,7 +23,9 @@ constexpr int EtcEmpties = 10;
 // WideSelectiveEmpties up the first WideSelectiveMoves. Its score is the first
 // guess of the exact tests, and the moves it leaves in the table start their
 // sorting well. On FFO #40-#49 its guesses fell within 6 of the true score,
-// mostly within 2, for a few percent of the exact search's nodes.
+// mostly within 2, for a few percent of the exact search's nodes (with 7
+// moves from 18 empties; 5 took 6 % fewer nodes on #49 once the sort
+// searched ahead, the same on #45).
 constexpr int SelectiveEmpties = 10;
 constexpr int SelectiveMoves = 4;
 constexpr int WideSelectiveEmpties = 18;

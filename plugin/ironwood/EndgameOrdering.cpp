@@ -4,6 +4,7 @@
 #include "plugin/ironwood/EndgameHash.h"
 #include "plugin/ironwood/EndgameRegions.h"
 #include "plugin/ironwood/EndgameShallow.h"
+#include "plugin/ironwood/Patterns.h"
 #include "plugin/ironwood/PatternWeights.h"
 
 #include <algorithm>
@@ -20,34 +21,38 @@ constexpr int SearchSortEmpties = 14;
 // There, with fitted weights, the position reached is judged by a search of
 // SortDepth(empties) plies, and what one reply of the opponent's costs in the
 // sort, in the weights' hundredths of a disc, falls as that search sees
-// further (measured on FFO #40-#49: 1.2 G nodes against 2.1 G with the
+// further (measured on FFO #40-#49: 1.15 G nodes against 2.1 G with the
 // judgement of the position reached alone and 5 discs a reply).
 constexpr int ReplyWeights[3] = {500, 300, 200};
 constexpr int MaxSortDepth = 4;
 
 int SortDepth(int empties) { return std::clamp((empties - SearchSortEmpties) / 2, 0, MaxSortDepth); }
 
-}  // namespace
-
-int FittedSearch(TEndgameCounter& count, const TPatternWeights& weights, std::uint64_t own, std::uint64_t opp,
-                 int depth, int alpha, int beta) {
+// FittedSearch with the pattern indices of (own, opp) kept move by move
+// rather than read afresh at every leaf.
+int FittedSearchFrom(TEndgameCounter& count, const TPatternWeights& weights, const TPatternState& state,
+                     std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta) {
     ++count.Nodes;
     if (count.ShouldStop())
         return 0;
     if (depth == 0)
-        return weights.Evaluate(own, opp);
+        return weights.Evaluate(state, 64 - PopCount(own | opp));
     std::uint64_t moves = LegalMoves(own, opp);
     if (!moves) {
         if (!LegalMoves(opp, own))
             return 100 * FinalMargin(own, opp);
-        return -FittedSearch(count, weights, opp, own, depth, -beta, -alpha);
+        TPatternState passed = state;
+        passed.AToMove = !passed.AToMove;
+        return -FittedSearchFrom(count, weights, passed, opp, own, depth, -beta, -alpha);
     }
     int best = -1 << 20;
     for (; moves; moves = WithoutFirst(moves)) {
         const int square = FirstSquare(moves);
         const std::uint64_t flips = Flips(own, opp, square);
-        const int score = -FittedSearch(count, weights, opp ^ flips, own | flips | SquareBit(square), depth - 1, -beta,
-                                        -std::max(alpha, best));
+        TPatternState child = state;
+        PlayOnPatterns(child, square, flips);
+        const int score = -FittedSearchFrom(count, weights, child, opp ^ flips, own | flips | SquareBit(square),
+                                            depth - 1, -beta, -std::max(alpha, best));
         if (score > best) {
             best = score;
             if (best >= beta)
@@ -55,6 +60,13 @@ int FittedSearch(TEndgameCounter& count, const TPatternWeights& weights, std::ui
         }
     }
     return best;
+}
+
+}  // namespace
+
+int FittedSearch(TEndgameCounter& count, const TPatternWeights& weights, std::uint64_t own, std::uint64_t opp,
+                 int depth, int alpha, int beta) {
+    return FittedSearchFrom(count, weights, PatternStateOf(own, opp, true), own, opp, depth, alpha, beta);
 }
 
 namespace {

@@ -23,13 +23,19 @@ constexpr int EtcEmpties = 10;
 // WideSelectiveEmpties up the first WideSelectiveMoves. Its score is the first
 // guess of the exact tests, and the moves it leaves in the table start their
 // sorting well. On FFO #40-#49 its guesses fell within 6 of the true score,
-// mostly within 2, for a few percent of the exact search's nodes.
+// mostly within 2, for a few percent of the exact search's nodes (with 7
+// moves from 18 empties; 5 took 6 % fewer nodes on #49 once the sort
+// searched ahead, the same on #45).
 constexpr int SelectiveEmpties = 10;
 constexpr int SelectiveMoves = 4;
 constexpr int WideSelectiveEmpties = 18;
-constexpr int WideSelectiveMoves = 7;
+constexpr int WideSelectiveMoves = 5;
 // Below this many empties at the root the exact search is cheap enough alone.
 constexpr int PrepassEmpties = 18;
+// The selective tests start at the fitted weights' judgement this many plies
+// ahead (at 0 without weights): a few hundred thousand nodes, where the
+// selective tests climbed from 0 in steps of 2 (on FFO #49, nine tests).
+constexpr int GuessDepth = 8;
 // The exact tests start this far below the guess: a test above the true
 // score must refute every move and costs several times one below it.
 constexpr int GuessMargin = 2;
@@ -142,8 +148,14 @@ struct TEndgameSolver::TImpl {
     TEndgameResult Drive(std::uint64_t own, std::uint64_t opp, int alpha, int beta) {
         int guess = 0;
         if (64 - PopCount(own | opp) >= PrepassEmpties) {
+            if (Weights) {
+                const int judged = FittedSearch(Count, *Weights, own, opp, GuessDepth, -1 << 20, 1 << 20);
+                guess = (judged >= 0 ? judged + 100 : judged - 100) / 200 * 2;
+                if (Count.Aborted)
+                    return {};
+            }
             Selective = true;
-            const TEndgameResult estimate = Tests(own, opp, -64, 64, 0);
+            const TEndgameResult estimate = Tests(own, opp, -64, 64, guess);
             Selective = false;
             if (Count.Aborted)
                 return estimate;

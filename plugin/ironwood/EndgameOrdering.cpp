@@ -3,6 +3,8 @@
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/EndgameHash.h"
 #include "plugin/ironwood/EndgameRegions.h"
+#include "plugin/ironwood/EndgameShallow.h"
+#include "plugin/ironwood/Patterns.h"
 #include "plugin/ironwood/PatternWeights.h"
 
 #include <algorithm>
@@ -16,9 +18,58 @@ constexpr int ParityEmpties = 10;
 // From this many empties on, moves are sorted by a one-ply look at a rough
 // midgame score: worth its cost only high in the tree.
 constexpr int SearchSortEmpties = 14;
-// There, with fitted weights, what one reply of the opponent's costs in the
-// sort, in the weights' hundredths of a disc.
-constexpr int ReplyWeight = 500;
+// There, with fitted weights, the position reached is judged by a search of
+// SortDepth(empties) plies, and what one reply of the opponent's costs in the
+// sort, in the weights' hundredths of a disc, falls as that search sees
+// further (measured on FFO #40-#49: 1.15 G nodes against 2.1 G with the
+// judgement of the position reached alone and 5 discs a reply).
+constexpr int ReplyWeights[3] = {500, 300, 200};
+constexpr int MaxSortDepth = 4;
+
+int SortDepth(int empties) { return std::clamp((empties - SearchSortEmpties) / 2, 0, MaxSortDepth); }
+
+// FittedSearch with the pattern indices of (own, opp) kept move by move
+// rather than read afresh at every leaf.
+int FittedSearchFrom(TEndgameCounter& count, const TPatternWeights& weights, const TPatternState& state,
+                     std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta) {
+    ++count.Nodes;
+    if (count.ShouldStop())
+        return 0;
+    if (depth == 0)
+        return weights.Evaluate(state, 64 - PopCount(own | opp));
+    std::uint64_t moves = LegalMoves(own, opp);
+    if (!moves) {
+        if (!LegalMoves(opp, own))
+            return 100 * FinalMargin(own, opp);
+        TPatternState passed = state;
+        passed.AToMove = !passed.AToMove;
+        return -FittedSearchFrom(count, weights, passed, opp, own, depth, -beta, -alpha);
+    }
+    int best = -1 << 20;
+    for (; moves; moves = WithoutFirst(moves)) {
+        const int square = FirstSquare(moves);
+        const std::uint64_t flips = Flips(own, opp, square);
+        TPatternState child = state;
+        PlayOnPatterns(child, square, flips);
+        const int score = -FittedSearchFrom(count, weights, child, opp ^ flips, own | flips | SquareBit(square),
+                                            depth - 1, -beta, -std::max(alpha, best));
+        if (score > best) {
+            best = score;
+            if (best >= beta)
+                break;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+int FittedSearch(TEndgameCounter& count, const TPatternWeights& weights, std::uint64_t own, std::uint64_t opp,
+                 int depth, int alpha, int beta) {
+    return FittedSearchFrom(count, weights, PatternStateOf(own, opp, true), own, opp, depth, alpha, beta);
+}
+
+namespace {
 
 // A rough midgame score for own, for ordering moves far from the end when
 // there are no fitted weights: mobility (corners twice), corners held, and
@@ -82,12 +133,14 @@ int OrderMoves(TEndgameCounter& count, const TPatternWeights* weights, const TEn
         if (empties >= SearchSortEmpties) {
             if (weights) {
                 // The fitted judgement of the position reached, with the
-                // opponent's replies still weighing most: the fewer, the
-                // sooner a cut (measured on FFO #40-#44: 20 % fewer
-                // nodes than either alone).
+                // opponent's replies still weighing: the fewer, the sooner a
+                // cut (measured on FFO #40-#44: 20 % fewer nodes than either
+                // alone).
+                const int depth = SortDepth(empties);
                 const std::uint64_t replies = LegalMoves(childOwn, childOpp);
-                move.Value = -weights->Evaluate(childOwn, childOpp) -
-                             ReplyWeight * (PopCount(replies) + PopCount(replies & Corners));
+                const int judged = depth ? FittedSearch(count, *weights, childOwn, childOpp, depth, -1 << 20, 1 << 20)
+                                         : weights->Evaluate(childOwn, childOpp);
+                move.Value = -judged - ReplyWeights[std::min(depth, 2)] * (PopCount(replies) + PopCount(replies & Corners));
             } else {
                 move.Value = -OrderingSearch(count, childOwn, childOpp, 1, -1 << 20, 1 << 20);
             }

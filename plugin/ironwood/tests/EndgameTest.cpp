@@ -4,6 +4,7 @@
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Endgame.h"
 #include "plugin/ironwood/EndgameLines.h"
+#include "plugin/ironwood/PatternWeights.h"
 #include "plugin/ironwood/tests/RandomPlay.h"
 
 #include <gtest/gtest.h>
@@ -155,6 +156,46 @@ TEST(Endgame, TheSelectivePassLeavesTheResultExact) {
         }
         for (auto [alpha, beta] : {std::pair{exact - 1, exact + 1}, {exact - 5, exact - 1}, {exact + 1, exact + 5}}) {
             const int score = solver.Solve(p.Own, p.Opp, alpha, beta).Score;
+            if (alpha < exact && exact < beta)
+                EXPECT_EQ(score, exact) << "position " << i;
+            else if (exact <= alpha)
+                EXPECT_LE(score, alpha) << "position " << i;
+            else
+                EXPECT_GE(score, beta) << "position " << i;
+        }
+    }
+}
+
+// With the fitted weights the solver sorts high in the tree by a shallow
+// search of their judgement and starts its tests at that search's guess;
+// neither may change the result. Checked against the mobility-only solver,
+// the move found by solving its child, and narrow windows on the same table.
+TEST(Endgame, TheFittedOrderingAndGuessLeaveTheResultExact) {
+    TPatternWeights weights;
+    std::string error;
+    ASSERT_TRUE(weights.LoadFile(IRONWOOD_WEIGHTS_FILE, error)) << error;
+    std::mt19937_64 random(20);
+    TEndgameSolver fitted(1 << 20), plain(1 << 20);
+    fitted.UseWeights(&weights);
+    for (int i = 0; i < 3; ++i) {
+        const test::TRandomPosition p = test::RandomPosition(random, 16 + i);
+        if (!LegalMoves(p.Own, p.Opp))
+            continue;
+        fitted.Clear();
+        plain.Clear();
+        const TEndgameResult result = fitted.Solve(p.Own, p.Opp);
+        ASSERT_FALSE(result.Aborted);
+        // The plain solver's null windows around the score found: it is the
+        // score, and the move found reaches it.
+        const int exact = result.Score;
+        EXPECT_EQ(plain.Solve(p.Own, p.Opp, exact - 1, exact + 1).Score, exact) << "position " << i;
+        const std::uint64_t flips = Flips(p.Own, p.Opp, result.BestSquare);
+        plain.Clear();
+        EXPECT_EQ(-plain.Solve(p.Opp ^ flips, p.Own | flips | SquareBit(result.BestSquare), -exact - 1, -exact + 1).Score,
+                  exact)
+            << "position " << i;
+        for (auto [alpha, beta] : {std::pair{exact - 1, exact + 1}, {exact - 9, exact - 1}, {exact + 1, exact + 9}}) {
+            const int score = fitted.Solve(p.Own, p.Opp, alpha, beta).Score;
             if (alpha < exact && exact < beta)
                 EXPECT_EQ(score, exact) << "position " << i;
             else if (exact <= alpha)

@@ -42,6 +42,10 @@ public:
     QAction* N23;  // "Лучший ход"
     // "Помощь"
     QAction* N6;   // "О программе"
+    // "Настройки", after the history panel's item: the graph of the
+    // positions' values under the board, a check item (off at start, not
+    // remembered)
+    QAction* ScoreGraph;
 
     QAction* Toggle(ViewToggle toggle) const;
     // Fills the menu bar MM.

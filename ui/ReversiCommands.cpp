@@ -11,6 +11,7 @@
 #include "ui/HistoryPanel.h"
 #include "ui/LiveStatus.h"
 #include "ui/PlayerSelect.h"
+#include "ui/ScoreGraph.h"
 #include "ui/Reversi.h"
 #include "ui/StatF.h"
 
@@ -58,6 +59,7 @@ void TF::ConnectCommands() {
     connect(Actions.N7, &QAction::triggered, this, [&game] { game.HintsToggled(); });
     connect(Actions.N12, &QAction::triggered, this, [&game] { game.VisualisationToggled(); });
     connect(Actions.N16, &QAction::triggered, this, [this] { N16Click(); });
+    connect(Actions.ScoreGraph, &QAction::triggered, this, [this] { ScoreGraphClick(); });
     connect(Actions.N6, &QAction::triggered, this, [this] { N6Click(); });
     // Analysis acts at once, also while a computer thinks: it runs beside the game.
     connect(Actions.N22, &QAction::triggered, this, [this, &game](bool checked) {
@@ -71,6 +73,7 @@ void TF::ConnectCommands() {
                             Actions.N11, Actions.N16, Actions.N8, Actions.N18, Actions.N19, Actions.N20,
                             Actions.N21, Actions.N22, Actions.N23, Actions.N6})
         addAction(action);
+    addAction(Actions.ScoreGraph);
     ConnectClipboardGame();
 }
 
@@ -110,8 +113,11 @@ void TF::PlaySquare(int row, int column) {
 // --- Commands that belong to the window.
 
 void TF::SetClientWidth(int width) {
-    Client->setFixedSize(width, ClientHeight);
-    SB->setGeometry(0, 532, width, 14);
+    const int graph = Actions.ScoreGraph->isChecked() ? TScoreGraph::GraphHeight : 0;
+    Client->setFixedSize(width, ClientHeight + graph);
+    Graph->setGeometry(0, 532, width, graph);
+    SB->setGeometry(0, 532 + graph, width, 14);
+    Status->move(0, ClientHeight + graph - 1);
 }
 
 void TF::N16Click() {
@@ -124,6 +130,14 @@ void TF::N16Click() {
     }
     for (int index = 0; index < 2; ++index)
         Labels->FitPlayer(index, PlayerLabelsRight());
+}
+
+void TF::ScoreGraphClick() {
+    const bool on = Actions.ScoreGraph->isChecked();
+    if (!on && Graph->hasFocus())
+        Grid->setFocus();  // the focus is not left on a hidden widget
+    SetClientWidth(Client->width());
+    Graph->setVisible(on);
 }
 
 void TF::N8Click() {
@@ -237,6 +251,8 @@ void TF::ShowAnalysis(const TAnalysisMarks& marks) {
     AnalysisStatus->setText(depth.empty() ? QString()
                                           : QString::fromStdString((marks.BestOnly ? "Лучший ход: " : "Анализ: ") + depth));
 }
+
+void TF::ScoresChanged() { Graph->ShowScores(Controller->PositionScores()); }
 
 void TF::SetAnalysisChecked(bool checked) {
     Actions.N22->setChecked(checked);

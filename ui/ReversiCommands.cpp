@@ -11,8 +11,8 @@
 #include "ui/HistoryPanel.h"
 #include "ui/LiveStatus.h"
 #include "ui/PlayerSelect.h"
-#include "ui/ScoreGraph.h"
 #include "ui/Reversi.h"
+#include "ui/ScoreGraph.h"
 #include "ui/StatF.h"
 
 #include <QAbstractEventDispatcher>
@@ -22,9 +22,13 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QLayout>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -138,6 +142,14 @@ void TF::ScoreGraphClick() {
         Grid->setFocus();  // the focus is not left on a hidden widget
     SetClientWidth(Client->width());
     Graph->setVisible(on);
+    // The taller window is kept on the screen: on a low one its bottom
+    // would fall below the edge.
+    layout()->activate();
+    if (const QScreen* screen = this->screen(); on && screen) {
+        const QRect room = screen->availableGeometry();
+        if (const int over = frameGeometry().bottom() - room.bottom(); over > 0)
+            move(x(), std::max(room.top(), y() - over));
+    }
 }
 
 void TF::N8Click() {

@@ -11,7 +11,7 @@
 namespace {
 
 // Room for the score labels on the left and the move numbers below.
-constexpr int LeftMargin = 30, RightMargin = 8, TopMargin = 7, BottomMargin = 16;
+constexpr int LeftMargin = 30, RightMargin = 12, TopMargin = 7, BottomMargin = 16;
 // A game has at most 60 moves: the columns stay put as it goes on.
 constexpr int GameMoves = 60;
 constexpr int Radius = 3;

@@ -8,6 +8,7 @@
 #include "game/GameView.h"
 #include "game/Player.h"
 #include "game/Recovery.h"
+#include "game/ScoreHistory.h"
 #include "game/Rules.h"
 #include "host/Analyser.h"
 #include "storage/RecoveryFile.h"
@@ -249,6 +250,24 @@ public:
     // The shown position may have changed: the analysis follows it.
     void FollowPosition();
 
+    // --- The value of each position of the history (PositionScores.cpp),
+    // which the graph of the game draws: the live analysis records each
+    // report of the shown position, a finished game its final result. The
+    // store is cleared with the history (a new game, a load, a paste) and
+    // cut with it (a move made from an earlier position); the view hears of
+    // every change through ScoresChanged.
+    const TScoreHistory& PositionScores() const { return Scores; }
+    // The positions of the history: the start and one after each move.
+    int PositionCount() const { return int(Lines.size()) - 1; }
+    // Another analysis of the game (the game review) records what it found:
+    // positionIndex as HistoryIndex counts (0 the start, i after the i-th
+    // move), scoreFirstPlayer the final disc difference with best play from
+    // the side of the player who moved first (FirstPlayerScore turns a
+    // mover's score), depth the plies searched after the best move, exact
+    // when it is solved. It is kept when it is better than what is there
+    // (TScoreHistory::Record); a position outside the history is ignored.
+    void RecordPositionScore(int positionIndex, int scoreFirstPlayer, int depth, bool exact);
+
 private:
     friend class TControllerTestAccess;  // tests set up states no command reaches
 
@@ -328,5 +347,14 @@ private:
     TAnalysisMarks Marks;
     std::chrono::steady_clock::time_point BestMoveStart;
     std::chrono::milliseconds BestMoveTime{1000};
+    // Records score for position index and tells the view when it changed.
+    void RecordScore(int index, const TPositionScore& score);
+    // The history changed: scores past its end go, and so do those from
+    // newPosition on (a position just put in the history, or 0 for a history
+    // replaced); a finished game's last position gets its result.
+    void ScoresFollowHistory(int newPosition = PositionHistorySize);
+    // A report of the analysis of the shown position.
+    void RecordAnalysis(const std::vector<TMoveScore>& scores);
+    TScoreHistory Scores;
     bool RecoveryOffered = false;  // the interrupted games are offered at the first start-up only
 };

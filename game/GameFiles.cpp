@@ -21,6 +21,7 @@ void TGameController::TakeOver(SavedGame&& game) {
     ApplyHistoryHead(game.HistoryBytes, Positions);
     Lines = std::move(game.Lines);
     Highlighted = -1;
+    ScoresFollowHistory(0);
 }
 
 bool TGameController::SaveGameTo(const std::string& path) const { return SaveGame(path, CurrentGame()); }

@@ -10,6 +10,7 @@ void TGameController::ResetHistory() {
     Lines = {HistoryStartLine, HistoryCurrentLine};
     Highlighted = -1;
     RecordShown = 0;
+    ScoresFollowHistory(0);
     View.HistoryChanged();
 }
 
@@ -23,6 +24,7 @@ void TGameController::AddHistoryLine(int row, int column) {
     Positions[RecordShown] = {Block.Cells, OpponentOf(mover)};
     Lines.back() = MoveLineText(RecordShown, mover, row, column);
     Lines.push_back(HistoryCurrentLine);
+    ScoresFollowHistory(RecordShown);
     View.HistoryChanged();
 }
 
@@ -57,6 +59,7 @@ GameOutcome TGameController::LVClick(int line) {
         if (record + 1 < count - 1)
             Lines.erase(Lines.begin() + record + 1, Lines.end() - 1);
         Highlighted = std::min(Highlighted, int(Lines.size()) - 1);
+        ScoresFollowHistory();
         View.HistoryChanged();
         View.DrawBoard();
         Block.GameStopped = 0;
@@ -105,6 +108,7 @@ void TGameController::ContinueFromSelected() {
     const int count = int(Lines.size());
     if (RecordShown + 1 < count - 1)
         Lines.erase(Lines.begin() + RecordShown + 1, Lines.end() - 1);
+    ScoresFollowHistory();
     View.HistoryChanged();
     if (computerToMove)
         MakeMove(-1, -1);

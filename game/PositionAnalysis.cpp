@@ -183,6 +183,7 @@ void TGameController::AnalysisWake() {
     }
     if (AnalysedNumber == 0 || state.Position != AnalysedNumber || state.Scores.empty())
         return;
+    RecordAnalysis(state.Scores);
     if (Analysis == AnalysisMode::Continuous) {
         ShowMarks({state.Scores, false});
         return;

@@ -3,6 +3,7 @@
 #include "ui/BoardAccessible.h"
 #include "ui/LiveStatus.h"
 #include "ui/PlayerList.h"
+#include "ui/ScoreGraph.h"
 
 #include <QAccessible>
 #include <QLibraryInfo>
@@ -25,10 +26,12 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationVersion(FLIPFIELD_VERSION);
     setDesktopFileName("flipfield");
     // What screen readers find where Qt's own description falls short: the
-    // board's cells, the live status, the players dialog's library fields.
+    // board's cells, the live status, the players dialog's library fields,
+    // the graph of the game.
     QAccessible::installFactory(BoardAccessibleFactory);
     QAccessible::installFactory(LiveStatusAccessibleFactory);
     QAccessible::installFactory(PlayerListAccessibleFactory);
+    QAccessible::installFactory(ScoreGraphAccessibleFactory);
     // The interface is Russian whatever the desktop's language. Without the
     // file (a Qt installed without its translations) the stock dialogs stay
     // in English; nothing else depends on it.

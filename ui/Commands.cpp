@@ -67,7 +67,9 @@ TCommands::TCommands(QObject* owner, const TAssets& assets)
       AnalyserChoice(MakeAction(owner, assets, "AnalyserChoice", "Анализатор…", QKeySequence(), -1,
                                 "Выбрать библиотеку, которая анализирует позицию")),
       N6(MakeAction(owner, assets, "N6", "О программе", Qt::CTRL | Qt::Key_A, 1,
-                    "Нажмите эту кнопку, чтобы посмотреть окно \"О программе\"")) {
+                    "Нажмите эту кнопку, чтобы посмотреть окно \"О программе\"")),
+      ScoreGraph(MakeAction(owner, assets, "ScoreGraph", "Показывать график оценок", Qt::CTRL | Qt::Key_G, -1,
+                            "Показывать/Не показывать под доской график оценок позиций партии", true)) {
     // The design states: messages and the history panel on.
     N11->setChecked(true);
     N16->setChecked(true);
@@ -94,7 +96,7 @@ void TCommands::BuildMenu(QMenuBar& menu) const {
     game->addAction(N2);
     QMenu* settings = menu.addMenu("Настройки");
     settings->setObjectName("N10");
-    settings->addActions({N7, N12, N11, N16});
+    settings->addActions({N7, N12, N11, N16, ScoreGraph});
     settings->addSeparator()->setObjectName("N13");
     settings->addAction(N8);
     QMenu* move = menu.addMenu("Ход");

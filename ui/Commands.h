@@ -43,6 +43,10 @@ public:
     QAction* AnalyserChoice;  // "Анализатор…": which library analyses
     // "Помощь"
     QAction* N6;   // "О программе"
+    // "Настройки", after the history panel's item: the graph of the
+    // positions' values under the board, a check item (off at start, not
+    // remembered)
+    QAction* ScoreGraph;
 
     QAction* Toggle(ViewToggle toggle) const;
     // Fills the menu bar MM.

@@ -8,6 +8,7 @@
 #include "ui/LiveStatus.h"
 #include "ui/Palette.h"
 #include "ui/PathNames.h"
+#include "ui/ScoreGraph.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,6 +39,8 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     TB = Actions.BuildToolBar(Client);
     Panel = new THistoryPanel(Client, {Actions.N18, Actions.N19, Actions.N20, Actions.N21});
     Panel->setGeometry(480, 0, 152, 532);
+    Graph = new TScoreGraph(Client);
+    Graph->hide();
     SB = new QStatusBar(Client);
     SB->setObjectName("SB");
     SB->setAccessibleName("Строка состояния");
@@ -70,6 +73,7 @@ TF::TF(std::string programFolder, std::string commandLineGame)
         QWidget::setTabOrder(previous, Panel->Button(i));
         previous = Panel->Button(i);
     }
+    QWidget::setTabOrder(previous, Graph);
     Grid->setFocus();
 
     Controller = std::make_unique<TGameController>(*this, std::move(programFolder));
@@ -93,6 +97,11 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     };
     connect(Panel->List(), &THistoryList::LineChosen, this, [this](int line) {
         Controller->RunCommand([this, line] { static_cast<void>(Controller->LVClick(line)); });
+    });
+    // A position picked on the graph is the move list's line of the same
+    // number: the start, or the position after that move.
+    connect(Graph, &TScoreGraph::PositionChosen, this, [this](int position) {
+        Controller->RunCommand([this, position] { static_cast<void>(Controller->LVClick(position)); });
     });
 
     // Centred on the screen at start.
@@ -167,6 +176,7 @@ void TF::ApplyColours() {
     const QColor freeSpace = Resolve(Applied.FreeSpaceColour);
     Labels->SetColours(markup, freeSpace);
     Panel->SetColours(Resolve(Applied.HistoryPanelColour), Resolve(Applied.HistoryFontColour));
+    Graph->SetColours(Resolve(Applied.HistoryPanelColour), Resolve(Applied.HistoryFontColour));
     QPalette status = SB->palette();
     status.setColor(QPalette::Window, Resolve(Applied.StatusBarColour));
     SB->setPalette(status);
@@ -200,6 +210,7 @@ int TF::PlayerLabelsRight() const { return Panel->isVisibleTo(this) ? Panel->x()
 void TF::HistoryChanged() {
     const std::vector<std::string>& lines = Controller->HistoryLines();
     Panel->ShowHistory(lines, Controller->HighlightedLine());
+    Graph->ShowPositions(Controller->PositionCount(), Controller->HistoryIndex());
     // The cells first, then the move: a move that was added has its line
     // said ("1. Белые ... D:6"). Going back and forth in the list says
     // nothing; the list itself is read then. A new game says who moves,

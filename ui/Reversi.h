@@ -29,6 +29,7 @@ class TBoardArea;
 class TBoardGrid;
 class TBoardLabels;
 class THistoryPanel;
+class TScoreGraph;
 class TLiveStatus;
 
 class TF : public QMainWindow, public TGameView, public TColourTarget {
@@ -55,6 +56,8 @@ public:
     // How many times screen readers were told something.
     int Announcements() const;
     THistoryPanel& HistoryPanel() const { return *Panel; }
+    // The graph of the positions' values, under the board while its item is checked.
+    TScoreGraph& ScoreGraph() const { return *Graph; }
     const TCommands& Commands() const { return Actions; }
     QStatusBar& StatusBar() const { return *SB; }
     QLabel* Label(const char* name) const;
@@ -83,6 +86,7 @@ public:
     void PostAnalysisWake() override;
     void ShowAnalysis(const TAnalysisMarks& marks) override;
     void SetAnalysisChecked(bool checked) override;
+    void ScoresChanged() override;
     void RequestTerminate() override;
     bool IsTerminating() const override { return Terminating; }
 
@@ -106,6 +110,9 @@ private:
     // Enter on a square of the board, or a cell's press action.
     void PlaySquare(int row, int column);
     void N16Click();
+    // The graph's item: the client area grows by the graph below the board
+    // and the panel, the status bar staying at the bottom.
+    void ScoreGraphClick();
     void N8Click();
     void N9Click();
     void N6Click();
@@ -126,6 +133,7 @@ private:
     int BoxesShown = 0;      // message boxes and questions, to tell a silent refusal
     QToolBar* TB;
     THistoryPanel* Panel;
+    TScoreGraph* Graph;
     QStatusBar* SB;
     QLabel* AnalysisStatus;  // the depth the analysis reached, in the status bar
     // A wake of the analyser posted and not yet handled: the reports that

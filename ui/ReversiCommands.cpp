@@ -13,6 +13,7 @@
 #include "ui/LiveStatus.h"
 #include "ui/PlayerSelect.h"
 #include "ui/Reversi.h"
+#include "ui/ScoreGraph.h"
 #include "ui/StatF.h"
 
 #include <QAbstractEventDispatcher>
@@ -22,9 +23,13 @@
 #include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QLayout>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -59,6 +64,7 @@ void TF::ConnectCommands() {
     connect(Actions.N7, &QAction::triggered, this, [&game] { game.HintsToggled(); });
     connect(Actions.N12, &QAction::triggered, this, [&game] { game.VisualisationToggled(); });
     connect(Actions.N16, &QAction::triggered, this, [this] { N16Click(); });
+    connect(Actions.ScoreGraph, &QAction::triggered, this, [this] { ScoreGraphClick(); });
     connect(Actions.N6, &QAction::triggered, this, [this] { N6Click(); });
     // Analysis acts at once, also while a computer thinks: it runs beside the game.
     connect(Actions.N22, &QAction::triggered, this, [this, &game](bool checked) {
@@ -76,6 +82,7 @@ void TF::ConnectCommands() {
                             Actions.N11, Actions.N16, Actions.N8, Actions.N18, Actions.N19, Actions.N20,
                             Actions.N21, Actions.N22, Actions.N23, Actions.AnalyserChoice, Actions.N6})
         addAction(action);
+    addAction(Actions.ScoreGraph);
     ConnectClipboardGame();
 }
 
@@ -115,8 +122,11 @@ void TF::PlaySquare(int row, int column) {
 // --- Commands that belong to the window.
 
 void TF::SetClientWidth(int width) {
-    Client->setFixedSize(width, ClientHeight);
-    SB->setGeometry(0, 532, width, 14);
+    const int graph = Actions.ScoreGraph->isChecked() ? TScoreGraph::GraphHeight : 0;
+    Client->setFixedSize(width, ClientHeight + graph);
+    Graph->setGeometry(0, 532, width, graph);
+    SB->setGeometry(0, 532 + graph, width, 14);
+    Status->move(0, ClientHeight + graph - 1);
 }
 
 void TF::N16Click() {
@@ -129,6 +139,22 @@ void TF::N16Click() {
     }
     for (int index = 0; index < 2; ++index)
         Labels->FitPlayer(index, PlayerLabelsRight());
+}
+
+void TF::ScoreGraphClick() {
+    const bool on = Actions.ScoreGraph->isChecked();
+    if (!on && Graph->hasFocus())
+        Grid->setFocus();  // the focus is not left on a hidden widget
+    SetClientWidth(Client->width());
+    Graph->setVisible(on);
+    // The taller window is kept on the screen: on a low one its bottom
+    // would fall below the edge.
+    layout()->activate();
+    if (const QScreen* screen = this->screen(); on && screen) {
+        const QRect room = screen->availableGeometry();
+        if (const int over = frameGeometry().bottom() - room.bottom(); over > 0)
+            move(x(), std::max(room.top(), y() - over));
+    }
 }
 
 void TF::N8Click() {
@@ -242,6 +268,8 @@ void TF::ShowAnalysis(const TAnalysisMarks& marks) {
     AnalysisStatus->setText(depth.empty() ? QString()
                                           : QString::fromStdString((marks.BestOnly ? "Лучший ход: " : "Анализ: ") + depth));
 }
+
+void TF::ScoresChanged() { Graph->ShowScores(Controller->PositionScores()); }
 
 void TF::SetAnalysisChecked(bool checked) {
     Actions.N22->setChecked(checked);

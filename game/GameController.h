@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "game/AnalysisMarks.h"
+#include "game/GameReview.h"
 #include "game/GameView.h"
 #include "game/Player.h"
 #include "game/Recovery.h"
@@ -240,6 +241,21 @@ public:
     // The shown position may have changed: the analysis follows it.
     void FollowPosition();
 
+    // --- "Разбор партии" (GameReviewing.cpp): every move of the game scored
+    // against its position's best move, in the background, by an analyser
+    // of its own. A change of the game's moves (a move, a new game, a load,
+    // a paste, going on from an earlier move) cancels a running review and
+    // drops a finished one's results: they were of another game.
+    void ReviewGameClick();
+    // "Прервать разбор": the verdicts found so far stay shown.
+    void CancelReview();
+    // The review's analyser reported (through AnalysisWake), or the window's
+    // timer ticked while the review runs: it moves on.
+    void ReviewWake();
+    bool IsReviewing() const { return GameReviewRun && GameReviewRun->Running(); }
+    // The review running or last run for this game; null: none.
+    const TGameReview* Review() const { return GameReviewRun.get(); }
+
 private:
     friend class TControllerTestAccess;  // tests set up states no command reaches
 
@@ -319,5 +335,9 @@ private:
     TAnalysisMarks Marks;
     std::chrono::steady_clock::time_point BestMoveStart;
     std::chrono::milliseconds BestMoveTime{1000};
+    // The review's results go when the game's moves are no longer those reviewed.
+    void ReviewFollowGame();
+    std::unique_ptr<TGameReview> GameReviewRun;
+    TReviewLimits ReviewLimits;
     bool RecoveryOffered = false;  // the interrupted games are offered at the first start-up only
 };

@@ -83,6 +83,9 @@ public:
     virtual void ShowAnalysis(const TAnalysisMarks& marks) { static_cast<void>(marks); }
     // The analysis item's check, set by the game (analysis turned itself off).
     virtual void SetAnalysisChecked(bool checked) { static_cast<void>(checked); }
+    // The game's review (the controller's Review()) started, moved on,
+    // ended or went: the window shows it again.
+    virtual void ReviewChanged() {}
 
     // The player and settings dialog, shown modally after a failed plug-in
     // binding; true when it closed with OK (new settings already saved).

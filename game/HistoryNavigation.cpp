@@ -57,6 +57,7 @@ GameOutcome TGameController::LVClick(int line) {
         if (record + 1 < count - 1)
             Lines.erase(Lines.begin() + record + 1, Lines.end() - 1);
         Highlighted = std::min(Highlighted, int(Lines.size()) - 1);
+        ReviewFollowGame();
         View.HistoryChanged();
         View.DrawBoard();
         Block.GameStopped = 0;
@@ -105,6 +106,7 @@ void TGameController::ContinueFromSelected() {
     const int count = int(Lines.size());
     if (RecordShown + 1 < count - 1)
         Lines.erase(Lines.begin() + RecordShown + 1, Lines.end() - 1);
+    ReviewFollowGame();
     View.HistoryChanged();
     if (computerToMove)
         MakeMove(-1, -1);

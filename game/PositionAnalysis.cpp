@@ -105,6 +105,7 @@ void TGameController::BestMoveClick() {
 }
 
 void TGameController::FollowPosition() {
+    ReviewFollowGame();
     if (Analysis == AnalysisMode::Off || !Analyser)
         return;
     const Board& cells = Position();
@@ -135,6 +136,7 @@ void TGameController::FollowPosition() {
 }
 
 void TGameController::AnalysisWake() {
+    ReviewWake();  // the review's analyser wakes the window in the same way
     if (!Analyser || Analysis == AnalysisMode::Off)
         return;
     const TAnalysisState state = Analyser->State();

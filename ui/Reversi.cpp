@@ -8,6 +8,7 @@
 #include "ui/LiveStatus.h"
 #include "ui/Palette.h"
 #include "ui/PathNames.h"
+#include "ui/ReviewStatus.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,6 +51,11 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     // later than a report may come.
     AnalysisStatus->setMinimumWidth(AnalysisStatus->fontMetrics().horizontalAdvance("Лучший ход: глубина 60") + 8);
     SB->addPermanentWidget(AnalysisStatus);
+    ReviewBar = new TReviewStatus(SB, Actions.ReviewCancel, [this] {
+        if (Controller)
+            Controller->ReviewWake();
+    });
+    SB->addPermanentWidget(ReviewBar);
 
     Labels = std::make_unique<TBoardLabels>(*Client);
 
@@ -200,6 +206,7 @@ int TF::PlayerLabelsRight() const { return Panel->isVisibleTo(this) ? Panel->x()
 void TF::HistoryChanged() {
     const std::vector<std::string>& lines = Controller->HistoryLines();
     Panel->ShowHistory(lines, Controller->HighlightedLine());
+    Panel->ShowReview(Controller->Review());
     // The cells first, then the move: a move that was added has its line
     // said ("1. Белые ... D:6"). Going back and forth in the list says
     // nothing; the list itself is read then. A new game says who moves,

@@ -30,6 +30,7 @@ class TBoardGrid;
 class TBoardLabels;
 class THistoryPanel;
 class TLiveStatus;
+class TReviewStatus;
 
 class TF : public QMainWindow, public TGameView, public TColourTarget {
 public:
@@ -83,6 +84,7 @@ public:
     void PostAnalysisWake() override;
     void ShowAnalysis(const TAnalysisMarks& marks) override;
     void SetAnalysisChecked(bool checked) override;
+    void ReviewChanged() override;
     void RequestTerminate() override;
     bool IsTerminating() const override { return Terminating; }
 
@@ -128,6 +130,8 @@ private:
     THistoryPanel* Panel;
     QStatusBar* SB;
     QLabel* AnalysisStatus;  // the depth the analysis reached, in the status bar
+    TReviewStatus* ReviewBar;  // the game review's progress and cancel, in the status bar
+    bool ReviewEndToSay = false;  // a review runs: its end is told to screen readers
     // A wake of the analyser posted and not yet handled: the reports that
     // come meanwhile are read by the same call.
     std::atomic<bool> AnalysisWakePosted{false};

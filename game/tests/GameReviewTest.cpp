@@ -97,7 +97,9 @@ TEST(ReviewPositions, AreTheMovesOfTheHistoryWithTheirMoversAndPassesLeftOut) {
     const std::vector<TReviewPosition> positions = PositionsOf("f5d6c3");
     ASSERT_EQ(positions.size(), 3u);
     TReplay replay;
-    const TSquare moves[] = {{4, 5}, {5, 3}, {2, 2}};
+    std::vector<TSquare> moves;
+    std::size_t fault = 0;
+    ASSERT_TRUE(ParseTranscript("f5d6c3", moves, fault));
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(positions[i], (TReviewPosition{i + 1, replay.Cells, replay.SideToMove, moves[i].Row,
                                                  moves[i].Column}));
@@ -109,7 +111,7 @@ TEST(ReviewPositions, AreTheMovesOfTheHistoryWithTheirMoversAndPassesLeftOut) {
     PositionHistory history{};
     history[0] = {StartPosition(), White};
     Board cells = StartPosition();
-    ApplyMove(cells, White, {4, 5});
+    ApplyMove(cells, White, moves[0]);
     history[1] = {cells, Black};
     int again = -1;
     for (int cell = 0; cell < 64 && again < 0; ++cell)

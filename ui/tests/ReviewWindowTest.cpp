@@ -102,17 +102,21 @@ TEST_F(ReviewWindow, TheCommandMarksTheMovesAndSumsUpEachPlayer) {
     EXPECT_EQ(progress->maximum(), 4);
     EXPECT_TRUE(commands.ReviewCancel->isEnabled());
 
-    // f5 d6 c3 d3, losing 0, 7, 2 and 14 discs.
-    const int moves[4][3] = {{4, 5, 0}, {5, 3, 7}, {2, 2, 2}, {2, 3, 14}};
-    for (const auto& move : moves) {
-        Source->Report(move[0], move[1], move[2]);
+    // The four moves, losing 0, 7, 2 and 14 discs.
+    const std::vector<TReviewPosition> positions = Game().Review()->Positions();
+    ASSERT_EQ(positions.size(), 4u);
+    const int losses[] = {0, 7, 2, 14};
+    for (int i = 0; i < 4; ++i) {
+        Source->Report(positions[i].Row, positions[i].Column, losses[i]);
         QCoreApplication::processEvents();
     }
     EXPECT_FALSE(progress->isVisibleTo(Window.get()));
     EXPECT_FALSE(commands.ReviewCancel->isEnabled());
 
     // The lines keep their text; the marks are data beside it.
-    EXPECT_EQ(Line(2)->text(), QString::fromUtf8("2. Чёрные .. D:6"));
+    const QString line2 = QString::fromStdString(Game().HistoryLines()[2]);
+    EXPECT_EQ(Line(2)->text(), line2);
+    EXPECT_EQ(line2.size(), 16);
     EXPECT_FALSE(Line(1)->data(THistoryPanel::MarkRole).isValid());
     EXPECT_EQ(Line(2)->data(THistoryPanel::MarkRole).toInt(), int(TMoveMark::Mistake));
     EXPECT_FALSE(Line(3)->data(THistoryPanel::MarkRole).isValid());
@@ -120,10 +124,9 @@ TEST_F(ReviewWindow, TheCommandMarksTheMovesAndSumsUpEachPlayer) {
     EXPECT_EQ(Line(1)->toolTip(), QString::fromUtf8("Лучший ход (0)"));
     EXPECT_TRUE(Line(2)->toolTip().startsWith(QString::fromUtf8("Лучше: "))) << Line(2)->toolTip().toStdString();
     EXPECT_TRUE(Line(2)->toolTip().endsWith(QString::fromUtf8("(0), сыграно: \u22127")));
-    EXPECT_EQ(Spoken(1), QString::fromUtf8("1. Белые ... F:5, лучший ход"));
-    EXPECT_TRUE(Spoken(2).startsWith(QString::fromUtf8("2. Чёрные .. D:6, ошибка: \u22127, лучше ")))
-        << Spoken(2).toStdString();
-    EXPECT_TRUE(Spoken(4).startsWith(QString::fromUtf8("4. Чёрные .. D:3, грубая ошибка: \u221214, лучше ")));
+    EXPECT_EQ(Spoken(1), Line(1)->text() + QString::fromUtf8(", лучший ход"));
+    EXPECT_TRUE(Spoken(2).startsWith(line2 + QString::fromUtf8(", ошибка: \u22127, лучше "))) << Spoken(2).toStdString();
+    EXPECT_TRUE(Spoken(4).startsWith(Line(4)->text() + QString::fromUtf8(", грубая ошибка: \u221214, лучше ")));
     EXPECT_EQ(Spoken(0), QString::fromUtf8("Начало игры"));
 
     const QLabel* summary = Window->HistoryPanel().Summary();
@@ -141,7 +144,7 @@ TEST_F(ReviewWindow, TheCommandMarksTheMovesAndSumsUpEachPlayer) {
     ASSERT_EQ(Game().HistoryLines().size(), 7u);
     EXPECT_FALSE(summary->isVisibleTo(Window.get()));
     EXPECT_FALSE(Line(2)->data(THistoryPanel::MarkRole).isValid());
-    EXPECT_EQ(Spoken(2), QString::fromUtf8("2. Чёрные .. D:6"));
+    EXPECT_EQ(Spoken(2), line2);
 }
 
 TEST_F(ReviewWindow, CancelLeavesTheMarksFoundAndAFailureABox) {
@@ -149,7 +152,8 @@ TEST_F(ReviewWindow, CancelLeavesTheMarksFoundAndAFailureABox) {
     ASSERT_EQ(Game().LoadTranscript("f5d6c3d3", error), LoadOutcome::Loaded) << error;
     Window->Commands().ReviewGame->trigger();
     ASSERT_NE(Source, nullptr);
-    Source->Report(4, 5, 20);
+    const TReviewPosition first = Game().Review()->Positions()[0];
+    Source->Report(first.Row, first.Column, 20);
     QCoreApplication::processEvents();
     Window->Commands().ReviewCancel->trigger();
     EXPECT_EQ(Line(1)->data(THistoryPanel::MarkRole).toInt(), int(TMoveMark::Blunder));

@@ -15,7 +15,7 @@ TReviewStatus::TReviewStatus(QWidget* parent, QAction* cancel, std::function<voi
     // The bar is 14 pixels high: a slim gauge with its text in it.
     Bar->setObjectName("ReviewProgress");
     Bar->setAccessibleName(QString::fromUtf8("Разбор партии"));
-    Bar->setFixedSize(110, 12);
+    Bar->setFixedSize(110, 10);
     Bar->setTextVisible(true);
     Bar->setFormat(QString::fromUtf8("Разбор: %v из %m"));
     Bar->setAlignment(Qt::AlignCenter);
@@ -26,7 +26,7 @@ TReviewStatus::TReviewStatus(QWidget* parent, QAction* cancel, std::function<voi
     Cancel->setDefaultAction(cancel);
     Cancel->setToolButtonStyle(Qt::ToolButtonTextOnly);
     Cancel->setAutoRaise(true);
-    Cancel->setFixedHeight(13);
+    Cancel->setFixedHeight(11);
     Cancel->setFont(small);
     Cancel->setAccessibleName(cancel->text());
     Cancel->setAccessibleDescription(cancel->statusTip());

@@ -18,8 +18,6 @@
 #include <mutex>
 #include <random>
 
-#include <sys/resource.h>
-
 namespace {
 
 using namespace std::chrono_literals;
@@ -117,28 +115,17 @@ TEST(GameReviewIronwood, DISABLED_TimesAWholeGameAtTheDefaultLimits) {
     const std::vector<TReviewPosition> positions = PositionsOf(game);
     ASSERT_EQ(positions.size(), 60u);
     const auto start = std::chrono::steady_clock::now();
-    auto run = std::make_unique<TReviewRun>(positions, TReviewLimits{});
-    ASSERT_TRUE(run->Run(600s));
+    TReviewRun run(positions, TReviewLimits{});
+    ASSERT_TRUE(run.Run(600s));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const TGameReview::TStatus status = run->Review.Status();
-    const std::string failure = run->Review.FailureText();
-    const int reviewed = run->Review.Reviewed();
-    const std::vector<TMoveVerdict> verdicts = run->Review.Verdicts();
-    run.reset();  // the player process ends: its processor time is counted
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    const double cpu = double(children.ru_utime.tv_sec + children.ru_stime.tv_sec) +
-                       double(children.ru_utime.tv_usec + children.ru_stime.tv_usec) / 1e6;
-    std::printf("%d of 60 moves reviewed in %.1f s, the player processes' processor time %.1f s\n", reviewed,
-                seconds, cpu);
-    ASSERT_EQ(status, TGameReview::TStatus::Done) << failure;
+    ASSERT_EQ(run.Review.Status(), TGameReview::TStatus::Done) << run.Review.FailureText();
     int exact = 0;
-    for (const TMoveVerdict& verdict : verdicts) {
+    for (const TMoveVerdict& verdict : run.Review.Verdicts()) {
         exact += verdict.Exact;
         std::printf("%2d %s loss %3d depth %2d%s\n", verdict.MoveNumber, verdict.Mover == White ? "W" : "B",
                     verdict.Loss(), verdict.Depth, verdict.Exact ? " exact" : "");
     }
-    std::printf("game %s\n%d exact\n", game.c_str(), exact);
+    std::printf("game %s\n60 moves reviewed in %.1f s, %d exact\n", game.c_str(), seconds, exact);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <thread>
 
@@ -87,9 +88,11 @@ TEST_F(ReviewWindow, TheCommandMarksTheMovesAndSumsUpEachPlayer) {
     EXPECT_TRUE(game->actions().contains(commands.ReviewGame));
     EXPECT_TRUE(game->actions().contains(commands.ReviewCancel));
     EXPECT_FALSE(commands.ReviewCancel->isEnabled());
-    for (const QAction* other : Window->actions())
-        if (other != commands.ReviewGame)
+    for (const QAction* other : Window->actions()) {
+        if (other != commands.ReviewGame) {
             EXPECT_NE(other->shortcut(), commands.ReviewGame->shortcut()) << other->objectName().toStdString();
+        }
+    }
     EXPECT_FALSE(commands.ReviewGame->statusTip().isEmpty());
 
     std::string error;
@@ -144,7 +147,8 @@ TEST_F(ReviewWindow, TheCommandMarksTheMovesAndSumsUpEachPlayer) {
     ASSERT_EQ(Game().HistoryLines().size(), 7u);
     EXPECT_FALSE(summary->isVisibleTo(Window.get()));
     EXPECT_FALSE(Line(2)->data(THistoryPanel::MarkRole).isValid());
-    EXPECT_EQ(Spoken(2), line2);
+    EXPECT_FALSE(Line(2)->data(Qt::AccessibleTextRole).isValid());
+    EXPECT_TRUE(Line(2)->toolTip().isEmpty());
 }
 
 TEST_F(ReviewWindow, CancelLeavesTheMarksFoundAndAFailureABox) {

@@ -5,6 +5,7 @@
 
 #include "board/Board.h"
 #include "game/AnalysisMarks.h"
+#include "game/GameReview.h"
 #include "game/GameView.h"
 #include "game/Player.h"
 #include "game/Recovery.h"
@@ -267,6 +268,20 @@ public:
     // when it is solved. It is kept when it is better than what is there
     // (TScoreHistory::Record); a position outside the history is ignored.
     void RecordPositionScore(int positionIndex, int scoreFirstPlayer, int depth, bool exact);
+    // --- "Разбор партии" (GameReviewing.cpp): every move of the game scored
+    // against its position's best move, in the background, by an analyser
+    // of its own. A change of the game's moves (a move, a new game, a load,
+    // a paste, going on from an earlier move) cancels a running review and
+    // drops a finished one's results: they were of another game.
+    void ReviewGameClick();
+    // "Прервать разбор": the verdicts found so far stay shown.
+    void CancelReview();
+    // The review's analyser reported (through AnalysisWake), or the window's
+    // timer ticked while the review runs: it moves on.
+    void ReviewWake();
+    bool IsReviewing() const { return GameReviewRun && GameReviewRun->Running(); }
+    // The review running or last run for this game; null: none.
+    const TGameReview* Review() const { return GameReviewRun.get(); }
 
 private:
     friend class TControllerTestAccess;  // tests set up states no command reaches
@@ -356,5 +371,9 @@ private:
     // A report of the analysis of the shown position.
     void RecordAnalysis(const std::vector<TMoveScore>& scores);
     TScoreHistory Scores;
+    // The review's results go when the game's moves are no longer those reviewed.
+    void ReviewFollowGame();
+    std::unique_ptr<TGameReview> GameReviewRun;
+    TReviewLimits ReviewLimits;
     bool RecoveryOffered = false;  // the interrupted games are offered at the first start-up only
 };

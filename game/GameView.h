@@ -86,6 +86,9 @@ public:
     // The store of the positions' values (TGameController::PositionScores)
     // changed.
     virtual void ScoresChanged() {}
+    // The game's review (the controller's Review()) started, moved on,
+    // ended or went: the window shows it again.
+    virtual void ReviewChanged() {}
 
     // The player and settings dialog, shown modally after a failed plug-in
     // binding; true when it closed with OK (new settings already saved).

@@ -60,6 +60,7 @@ GameOutcome TGameController::LVClick(int line) {
             Lines.erase(Lines.begin() + record + 1, Lines.end() - 1);
         Highlighted = std::min(Highlighted, int(Lines.size()) - 1);
         ScoresFollowHistory();
+        ReviewFollowGame();
         View.HistoryChanged();
         View.DrawBoard();
         Block.GameStopped = 0;
@@ -109,6 +110,7 @@ void TGameController::ContinueFromSelected() {
     if (RecordShown + 1 < count - 1)
         Lines.erase(Lines.begin() + RecordShown + 1, Lines.end() - 1);
     ScoresFollowHistory();
+    ReviewFollowGame();
     View.HistoryChanged();
     if (computerToMove)
         MakeMove(-1, -1);

@@ -135,6 +135,7 @@ void TGameController::BestMoveClick() {
 }
 
 void TGameController::FollowPosition() {
+    ReviewFollowGame();
     if (Analysis == AnalysisMode::Off || !Analyser)
         return;
     const Board& cells = Position();
@@ -165,6 +166,7 @@ void TGameController::FollowPosition() {
 }
 
 void TGameController::AnalysisWake() {
+    ReviewWake();  // the review's analyser wakes the window in the same way
     if (!Analyser || Analysis == AnalysisMode::Off)
         return;
     const TAnalysisState state = Analyser->State();

@@ -44,6 +44,10 @@ TCommands::TCommands(QObject* owner, const TAssets& assets)
                           "Скопировать ходы партии в буфер обмена в виде записи f5d6c3…")),
       PasteGame(MakeAction(owner, assets, "PasteGame", "Вставить партию", Qt::CTRL | Qt::SHIFT | Qt::Key_V, -1,
                            "Расставить партию по записи ходов из буфера обмена")),
+      ReviewGame(MakeAction(owner, assets, "ReviewGame", "Разбор партии", Qt::CTRL | Qt::Key_R, -1,
+                            "Оценить каждый ход партии и отметить ошибки в списке ходов")),
+      ReviewCancel(MakeAction(owner, assets, "ReviewCancel", "Прервать разбор", QKeySequence(), -1,
+                              "Остановить разбор партии; найденное останется")),
       N2(MakeAction(owner, assets, "N2", "Выход", Qt::CTRL | Qt::Key_X, 0, "Нажмите эту кнопку, чтобы выйти из игры")),
       N7(MakeAction(owner, assets, "N7", "Показывать подсказки", Qt::Key_F2, 4, "Показывать/Не показывать подсказки",
                     true)),
@@ -73,6 +77,7 @@ TCommands::TCommands(QObject* owner, const TAssets& assets)
     // The design states: messages and the history panel on.
     N11->setChecked(true);
     N16->setChecked(true);
+    ReviewCancel->setEnabled(false);
 }
 
 QAction* TCommands::Toggle(ViewToggle toggle) const {
@@ -92,6 +97,8 @@ void TCommands::BuildMenu(QMenuBar& menu) const {
     game->addActions({N4, N9, N15, N14});
     game->addSeparator()->setObjectName("GameTranscriptDivider");
     game->addActions({CopyGame, PasteGame});
+    game->addSeparator()->setObjectName("GameReviewDivider");
+    game->addActions({ReviewGame, ReviewCancel});
     game->addSeparator()->setObjectName("N3");
     game->addAction(N2);
     QMenu* settings = menu.addMenu("Настройки");

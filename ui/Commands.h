@@ -25,6 +25,8 @@ public:
     QAction* N14;  // "Сохранить игру"
     QAction* CopyGame;   // "Копировать партию": the moves as a transcript
     QAction* PasteGame;  // "Вставить партию"
+    QAction* ReviewGame;    // "Разбор партии": every move scored, in the background
+    QAction* ReviewCancel;  // "Прервать разбор", enabled while it runs
     QAction* N2;   // "Выход"
     // "Настройки": the four check items, then the settings dialog
     QAction* N7;   // hints

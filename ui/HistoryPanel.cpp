@@ -1,12 +1,42 @@
 #include "ui/HistoryPanel.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 namespace {
 
 constexpr int LineHeight = 13;
+// The list's height without the review's summary under it.
+constexpr int ListHeight = 510;
+
+// A move line as the list draws it, with the review's mark beside its 16
+// characters, at the right edge: "?" for a mistake, "??" for a blunder, in
+// a colour of its own.
+class TMarkDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QVariant mark = index.data(THistoryPanel::MarkRole);
+        if (!mark.isValid())
+            return;
+        const bool blunder = mark.toInt() == int(TMoveMark::Blunder);
+        painter->save();
+        QFont font = option.font;
+        font.setBold(true);
+        font.setPixelSize(LineHeight - 2);
+        font.setStretch(QFont::Condensed);
+        painter->setFont(font);
+        painter->setPen(blunder ? QColor(0xC0, 0x10, 0x10) : QColor(0xD0, 0x70, 0x00));
+        painter->drawText(option.rect.adjusted(0, 0, -1, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          blunder ? QStringLiteral("??") : QStringLiteral("?"));
+        painter->restore();
+    }
+};
 
 }  // namespace
 
@@ -70,7 +100,7 @@ THistoryPanel::THistoryPanel(QWidget* parent, const std::array<QAction*, 4>& but
     setAccessibleName(QString::fromUtf8("История ходов"));
     LV->setObjectName("LV");
     LV->setAccessibleName(QString::fromUtf8("Список ходов"));
-    LV->setGeometry(0, 0, 152, 510);
+    LV->setGeometry(0, 0, 152, ListHeight);
     LV->setFrameShape(QFrame::NoFrame);
     LV->setUniformItemSizes(true);
     // The lines are 16 characters and fit beside the vertical scroll bar; a
@@ -84,6 +114,15 @@ THistoryPanel::THistoryPanel(QWidget* parent, const std::array<QAction*, 4>& but
     font.setFixedPitch(true);
     font.setPixelSize(LineHeight);
     LV->setFont(font);
+    LV->setItemDelegate(new TMarkDelegate(LV));
+    ReviewSummary = new QLabel(this);
+    ReviewSummary->setObjectName("ReviewSummary");
+    ReviewSummary->setAccessibleName(QString::fromUtf8("Итог разбора партии"));
+    ReviewSummary->setWordWrap(true);
+    ReviewSummary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ReviewSummary->setContentsMargins(3, 2, 2, 2);
+    ReviewSummary->setFocusPolicy(Qt::TabFocus);  // a screen reader reaches it with Tab
+    ReviewSummary->hide();
     for (int i = 0; i < 4; ++i) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString("SB%1").arg(i + 1));
@@ -127,4 +166,36 @@ void THistoryPanel::SetColours(const QColor& background, const QColor& text) {
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::Text, text);
     LV->setPalette(palette);
+}
+
+void THistoryPanel::ShowReview(const TGameReview* review) {
+    for (int line = 0; line < LV->count(); ++line) {
+        QListWidgetItem* item = LV->item(line);
+        const TMoveVerdict* verdict = review ? review->VerdictOfMove(line) : nullptr;
+        // Only a line that still shows the move reviewed (the same number).
+        if (verdict && !item->text().startsWith(QString::number(line) + "."))
+            verdict = nullptr;
+        if (!verdict) {
+            item->setData(MarkRole, QVariant());
+            item->setData(Qt::ToolTipRole, QVariant());
+            item->setData(Qt::AccessibleTextRole, QVariant());
+            continue;
+        }
+        const TMoveMark mark = verdict->Mark();
+        item->setData(MarkRole, mark == TMoveMark::None ? QVariant() : QVariant(int(mark)));
+        item->setData(Qt::ToolTipRole, QString::fromStdString(VerdictTip(*verdict)));
+        item->setData(Qt::AccessibleTextRole, item->text() + QString::fromStdString(SpokenVerdict(*verdict)));
+    }
+    const QString summary = review ? QString::fromStdString(ReviewSummaryText(*review)) : QString();
+    if (summary.isEmpty()) {
+        ReviewSummary->hide();
+        ReviewSummary->clear();
+        LV->setGeometry(0, 0, width(), ListHeight);
+        return;
+    }
+    ReviewSummary->setText(summary);
+    const int height = std::min(ListHeight / 2, ReviewSummary->heightForWidth(width()));
+    LV->setGeometry(0, 0, width(), ListHeight - height);
+    ReviewSummary->setGeometry(0, ListHeight - height, width(), height);
+    ReviewSummary->show();
 }

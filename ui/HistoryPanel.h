@@ -3,6 +3,8 @@
 // four buttons SB1-SB4 below it. The list only mirrors the controller's
 // lines and highlight; a line the user picks goes back as LineChosen.
 
+#include "game/GameReview.h"
+
 #include <QListWidget>
 #include <QWidget>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 class QAction;
+class QLabel;
 class QToolButton;
 
 // A list whose selection only the game changes: a click or a cursor key
@@ -42,8 +45,17 @@ public:
     // Shows lines (UTF-8) with line highlighted (-1: none).
     void ShowHistory(const std::vector<std::string>& lines, int highlighted);
     void SetColours(const QColor& background, const QColor& text);
+    // The review's marks beside the move lines, their tooltips and what a
+    // screen reader hears of them; the summary under the list once it has
+    // ended. Null: none. Again after each ShowHistory, which may make the
+    // lines anew.
+    void ShowReview(const TGameReview* review);
+    // The data role of a line's mark: a TMoveMark as an int, none unset.
+    static constexpr int MarkRole = Qt::UserRole + 1;
+    QLabel* Summary() const { return ReviewSummary; }
 
 private:
     THistoryList* LV;
+    QLabel* ReviewSummary;
     std::array<QToolButton*, 4> Buttons{};
 };

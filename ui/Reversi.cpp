@@ -9,6 +9,7 @@
 #include "ui/Palette.h"
 #include "ui/PathNames.h"
 #include "ui/ScoreGraph.h"
+#include "ui/ReviewStatus.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -53,6 +54,11 @@ TF::TF(std::string programFolder, std::string commandLineGame)
     // later than a report may come.
     AnalysisStatus->setMinimumWidth(AnalysisStatus->fontMetrics().horizontalAdvance("Лучший ход: глубина 60") + 8);
     SB->addPermanentWidget(AnalysisStatus);
+    ReviewBar = new TReviewStatus(SB, Actions.ReviewCancel, [this] {
+        if (Controller)
+            Controller->ReviewWake();
+    });
+    SB->addPermanentWidget(ReviewBar);
 
     Labels = std::make_unique<TBoardLabels>(*Client);
 
@@ -211,6 +217,7 @@ void TF::HistoryChanged() {
     const std::vector<std::string>& lines = Controller->HistoryLines();
     Panel->ShowHistory(lines, Controller->HighlightedLine());
     Graph->ShowPositions(Controller->PositionCount(), Controller->HistoryIndex());
+    Panel->ShowReview(Controller->Review());
     // The cells first, then the move: a move that was added has its line
     // said ("1. Белые ... D:6"). Going back and forth in the list says
     // nothing; the list itself is read then. A new game says who moves,

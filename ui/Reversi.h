@@ -31,6 +31,7 @@ class TBoardLabels;
 class THistoryPanel;
 class TScoreGraph;
 class TLiveStatus;
+class TReviewStatus;
 
 class TF : public QMainWindow, public TGameView, public TColourTarget {
 public:
@@ -87,6 +88,7 @@ public:
     void ShowAnalysis(const TAnalysisMarks& marks) override;
     void SetAnalysisChecked(bool checked) override;
     void ScoresChanged() override;
+    void ReviewChanged() override;
     void RequestTerminate() override;
     bool IsTerminating() const override { return Terminating; }
 
@@ -136,6 +138,8 @@ private:
     TScoreGraph* Graph;
     QStatusBar* SB;
     QLabel* AnalysisStatus;  // the depth the analysis reached, in the status bar
+    TReviewStatus* ReviewBar;  // the game review's progress and cancel, in the status bar
+    bool ReviewEndToSay = false;  // a review runs: its end is told to screen readers
     // A wake of the analyser posted and not yet handled: the reports that
     // come meanwhile are read by the same call.
     std::atomic<bool> AnalysisWakePosted{false};

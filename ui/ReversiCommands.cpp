@@ -12,6 +12,7 @@
 #include "ui/HistoryPanel.h"
 #include "ui/LiveStatus.h"
 #include "ui/PlayerSelect.h"
+#include "ui/ReviewStatus.h"
 #include "ui/Reversi.h"
 #include "ui/ScoreGraph.h"
 #include "ui/StatF.h"
@@ -76,11 +77,15 @@ void TF::ConnectCommands() {
         TAnalyserSelect dialog(this, *Controller, Messenger);
         Messenger.Exec(dialog);
     });
+    // The review runs beside the game and changes nothing of it: at once too.
+    connect(Actions.ReviewGame, &QAction::triggered, this, [&game] { game.ReviewGameClick(); });
+    connect(Actions.ReviewCancel, &QAction::triggered, this, [&game] { game.CancelReview(); });
     // The shortcuts work wherever the focus is in the window, also with the
     // history panel hidden: the actions belong to the window itself.
     for (QAction* action : {Actions.N4, Actions.N9, Actions.N15, Actions.N14, Actions.N2, Actions.N7, Actions.N12,
                             Actions.N11, Actions.N16, Actions.N8, Actions.N18, Actions.N19, Actions.N20,
-                            Actions.N21, Actions.N22, Actions.N23, Actions.AnalyserChoice, Actions.N6})
+                            Actions.N21, Actions.N22, Actions.N23, Actions.AnalyserChoice, Actions.N6,
+                            Actions.ReviewGame, Actions.ReviewCancel})
         addAction(action);
     addAction(Actions.ScoreGraph);
     ConnectClipboardGame();
@@ -274,6 +279,23 @@ void TF::ScoresChanged() { Graph->ShowScores(Controller->PositionScores()); }
 void TF::SetAnalysisChecked(bool checked) {
     Actions.N22->setChecked(checked);
     Actions.N23->setEnabled(!checked);
+}
+
+void TF::ReviewChanged() {
+    const TGameReview* review = Controller->Review();
+    ReviewBar->Show(review);
+    Panel->ShowReview(review);
+    Actions.ReviewCancel->setEnabled(Controller->IsReviewing());
+    // Its end is told, with the summary, once: the list's marks are read
+    // line by line.
+    if (Controller->IsReviewing()) {
+        ReviewEndToSay = true;
+    } else if (ReviewEndToSay) {
+        ReviewEndToSay = false;
+        const std::string summary = review ? ReviewSummaryText(*review) : std::string();
+        if (!summary.empty())
+            Status->Say(QString::fromStdString(summary).replace('\n', ' '));
+    }
 }
 
 void TF::RequestTerminate() {

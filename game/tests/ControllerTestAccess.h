@@ -17,6 +17,7 @@ public:
     static std::vector<std::string>& Lines(TGameController& game) { return game.Lines; }
     static int HoverRow(const TGameController& game) { return game.HoverRow; }
     static std::chrono::milliseconds& BestMoveTime(TGameController& game) { return game.BestMoveTime; }
+    static TReviewLimits& ReviewLimits(TGameController& game) { return game.ReviewLimits; }
     // The process ends without closing: the locks go with it, the files stay.
     static void Kill(std::unique_ptr<TGameController>& game) {
         game->Recovery.reset();

@@ -56,6 +56,7 @@ public:
     int AnalysisWakes = 0;
     TAnalysisMarks Analysis;
     bool AnalysisChecked = false;
+    int ReviewChanges = 0;  // the review's ReviewChanged calls
     BoardCursor Cursor = BoardCursor::Arrow;
     bool Terminating = false;
     bool BusyCursor = false;
@@ -87,6 +88,7 @@ public:
     void PostAnalysisWake() override { ++AnalysisWakes; }
     void ShowAnalysis(const TAnalysisMarks& marks) override { Analysis = marks; }
     void SetAnalysisChecked(bool checked) override { AnalysisChecked = checked; }
+    void ReviewChanged() override { ++ReviewChanges; }
     void RequestTerminate() override { Terminating = true; }
     bool IsTerminating() const override { return Terminating; }
 

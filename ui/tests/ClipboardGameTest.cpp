@@ -32,7 +32,7 @@ TEST_F(ClipboardGame, TheGameMenuHoldsBothWithShortcutsNoOtherCommandHas) {
         if (!action->isSeparator())
             texts.push_back(action->text().toStdString());
     EXPECT_EQ(texts, (Lines{"Новая игра", "Статистика", "Загрузить игру", "Сохранить игру", "Копировать партию",
-                            "Вставить партию", "Выход"}));
+                            "Вставить партию", "Разбор партии", "Прервать разбор", "Выход"}));
     std::set<QString> shortcuts;
     for (const QAction* action : Window->actions()) {
         const QString shortcut = action->shortcut().toString();

@@ -132,13 +132,13 @@ TMatchIdentity Identity() {
 }
 
 // The file `--shard K/N --json` writes for these games.
-std::string ShardFile(const TMatchIdentity& match, TShardSlice spec, const std::vector<TGameRecord>& games,
+std::string ShardFile(const TMatchIdentity& match, TShardSlice slice, const std::vector<TGameRecord>& games,
                       const std::string& name) {
     TShard shard;
-    shard.Slice = spec;
+    shard.Slice = slice;
     shard.Match = match;
     for (const TGameRecord& game : games)
-        if (game.Number <= match.Games && spec.Holds(game.Number))
+        if (game.Number <= match.Games && slice.Holds(game.Number))
             shard.Records.push_back(game);
     const std::string path = testing::TempDir() + "flipfield-" + name + ".json";
     std::ofstream(path, std::ios::binary) << ResultsJson(Summarise(shard.Records, match.Names), ShardJson(shard));

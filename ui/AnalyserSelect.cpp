@@ -90,23 +90,12 @@ void TAnalyserSelect::OnFormShow() {
 }
 
 void TAnalyserSelect::FindPlayers() {
-    // As the players dialog does: the folders on a thread, then each file
-    // described on a thread of its own.
-    const std::vector<std::string> folders = PlayerFolders(Game.ProgramFolder());
-    const auto describe = [this](const std::vector<std::string>& files) {
-        for (std::size_t order = 0; order < files.size(); ++order)
-            Queries->Run<std::optional<TCataloguedPlayer>>(
-                [file = files[order]] { return DescribePlayer(file); },
-                [this, order](const std::optional<TCataloguedPlayer>& player) {
-                    if (!player)
-                        return;
-                    Found->Add(*player, int(order));
-                    // The chosen library found: shown by its title.
-                    if (List->Path() == PathText(player->Path) && !List->hasFocus())
-                        List->SetPath(List->Path());
-                });
-    };
-    Queries->Run<std::vector<std::string>>([folders] { return FindPlayerFiles(folders); }, describe);
+    Queries->FindPlayers(PlayerFolders(Game.ProgramFolder()), [this](const TCataloguedPlayer& player, int order) {
+        Found->Add(player, order);
+        // The chosen library found: shown by its title.
+        if (List->Path() == PathText(player.Path) && !List->hasFocus())
+            List->SetPath(List->Path());
+    });
 }
 
 int TAnalyserSelect::PendingQueries() const { return Queries->Pending(); }

@@ -1,7 +1,10 @@
 #include "ui/LibraryQueries.h"
 
+#include "host/PlayerCatalogue.h"
+
 #include <QMetaObject>
 
+#include <optional>
 #include <thread>
 
 TLibraryQueries::TLibraryQueries(QObject* parent) : QObject(parent), Mailbox(std::make_shared<TMailbox>()) {}
@@ -28,4 +31,17 @@ void TLibraryQueries::Start(std::function<std::function<void()>()> job) {
             },
             Qt::QueuedConnection);
     }).detach();
+}
+
+void TLibraryQueries::FindPlayers(const std::vector<std::string>& folders,
+                                  std::function<void(const TCataloguedPlayer&, int order)> found) {
+    const auto describe = [this, found](const std::vector<std::string>& files) {
+        for (std::size_t order = 0; order < files.size(); ++order)
+            Run<std::optional<TCataloguedPlayer>>([file = files[order]] { return DescribePlayer(file); },
+                                                  [found, order](const std::optional<TCataloguedPlayer>& player) {
+                                                      if (player)
+                                                          found(*player, int(order));
+                                                  });
+    };
+    Run<std::vector<std::string>>([folders] { return FindPlayerFiles(folders); }, describe);
 }

@@ -14,6 +14,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
+
+struct TCataloguedPlayer;
 
 class TLibraryQueries : public QObject {
 public:
@@ -29,6 +33,15 @@ public:
             return [result = work(), answer] { answer(result); };
         });
     }
+
+    // The players installed in folders, as the dialogs list them: the
+    // folders are read on a thread too (one may be a slow network folder);
+    // then each file is described on a thread of its own, so one library
+    // that hangs keeps back only its own line. found(player, order) comes
+    // for each library that describes itself, order its place among the
+    // files found.
+    void FindPlayers(const std::vector<std::string>& folders,
+                     std::function<void(const TCataloguedPlayer&, int order)> found);
 
     // Questions asked whose answers have not come back yet.
     int Pending() const { return Waiting; }

@@ -60,20 +60,8 @@ std::string RefusedLibrary(const std::string& path, const std::string& shown) {
 }  // namespace
 
 void TSF::FindPlayers() {
-    // The folders are read on a thread too (one may be a slow network
-    // folder); then each file is described on a thread of its own, so one
-    // library that hangs keeps back only its own line.
-    const std::vector<std::string> folders = PlayerFolders(Game.ProgramFolder());
-    const auto describe = [this](const std::vector<std::string>& files) {
-        for (std::size_t order = 0; order < files.size(); ++order)
-            Queries->Run<std::optional<TCataloguedPlayer>>(
-                [file = files[order]] { return DescribePlayer(file); },
-                [this, order](const std::optional<TCataloguedPlayer>& player) {
-                    if (player)
-                        Found->Add(*player, int(order));
-                });
-    };
-    Queries->Run<std::vector<std::string>>([folders] { return FindPlayerFiles(folders); }, describe);
+    Queries->FindPlayers(PlayerFolders(Game.ProgramFolder()),
+                         [this](const TCataloguedPlayer& player, int order) { Found->Add(player, order); });
 }
 
 int TSF::PendingQueries() const { return Queries->Pending(); }

@@ -10,7 +10,9 @@
 // Several threads share the table: the bucket's last word is a version, odd
 // while a writer holds it (writers take it in turn), and a reader copies the
 // entry and tries again if the version moved meanwhile. Every word is an
-// atomic read and written relaxed, so a torn copy is thrown away, never used.
+// atomic, written with release and read with acquire (plain moves on x86):
+// a reader that saw a writer's word sees its version too, so a torn copy is
+// thrown away, never used. No fences: ThreadSanitizer does not follow them.
 
 #include <atomic>
 #include <cstddef>
@@ -71,7 +73,6 @@ public:
                         entry = bucket.Read(i);
                         found = entry.Empties != 0;
                     }
-            std::atomic_thread_fence(std::memory_order_acquire);
             if (!(version & 1) && bucket.Version().load(std::memory_order_relaxed) == version)
                 return found;
         }
@@ -147,7 +148,7 @@ private:
         const std::atomic<std::uint32_t>& Version() const { return Words[15]; }
 
         std::uint32_t Word(int entry, int word) const {
-            return Words[entry * EntryWords + word].load(std::memory_order_relaxed);
+            return Words[entry * EntryWords + word].load(std::memory_order_acquire);
         }
 
         TEndgameEntry Read(int i) const {
@@ -162,7 +163,7 @@ private:
                 std::uint32_t(std::uint8_t(entry.Lower)) | std::uint32_t(std::uint8_t(entry.Upper)) << 8 |
                     std::uint32_t(entry.Move) << 16 | std::uint32_t(entry.Empties) << 24};
             for (int w = 0; w < EntryWords; ++w)
-                Words[i * EntryWords + w].store(words[w], std::memory_order_relaxed);
+                Words[i * EntryWords + w].store(words[w], std::memory_order_release);
         }
 
         // Makes the version odd (waiting for another writer) and returns it as it was.
@@ -175,8 +176,6 @@ private:
                                                          std::memory_order_relaxed))
                     break;
             }
-            // The entry's words must not be seen before the version is odd.
-            std::atomic_thread_fence(std::memory_order_release);
             return version;
         }
 

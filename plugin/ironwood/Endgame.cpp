@@ -284,10 +284,12 @@ TEndgameResult TEndgameSolver::Solve(std::uint64_t own, std::uint64_t opp, int a
         result.Nodes = search.Count.Nodes;
     } else {
         // The helpers start here and are joined before the result is given.
+        s.Hash.Share(true);
         TEndgameTeam team(s.Hash, s.Weights, stop, s.Threads - 1);
         search.Team = &team;
         result = search.Drive(own, opp, alpha, beta);
         result.Nodes = search.Count.Nodes + team.Finish();
+        s.Hash.Share(false);
     }
     if (search.Count.Aborted) {
         result.Aborted = true;

@@ -51,6 +51,10 @@ public:
 
     std::size_t Bytes() const { return Count * sizeof(TBucket); }
 
+    // Whether several threads use the table now: one alone needs neither
+    // the version checks nor the writers' turns. Only while no search runs.
+    void Share(bool shared) { Shared = shared; }
+
     // Only while no search runs.
     void Clear() {
         for (std::size_t i = 0; i < Count; ++i)
@@ -63,6 +67,15 @@ public:
         const TBucket& bucket = Buckets[Index(own, opp)];
         const std::uint32_t ownLow = std::uint32_t(own), ownHigh = std::uint32_t(own >> 32);
         const std::uint32_t oppLow = std::uint32_t(opp), oppHigh = std::uint32_t(opp >> 32);
+        if (!Shared) {
+            for (int i = 0; i < Ways; ++i)
+                if (bucket.Word(i, 0) == ownLow && bucket.Word(i, 1) == ownHigh && bucket.Word(i, 2) == oppLow &&
+                    bucket.Word(i, 3) == oppHigh) {
+                    entry = bucket.Read(i);
+                    return entry.Empties != 0;
+                }
+            return false;
+        }
         for (;;) {
             const std::uint32_t version = bucket.Version().load(std::memory_order_acquire);
             bool found = false;
@@ -95,7 +108,7 @@ public:
     void Store(std::uint64_t own, std::uint64_t opp, int empties, int alpha, int beta, int score, int move,
                bool selective = false) {
         TBucket& bucket = Buckets[Index(own, opp)];
-        const std::uint32_t version = bucket.Lock();
+        const std::uint32_t version = Shared ? bucket.Lock() : 0;
         TEndgameEntry entries[Ways];
         int slot = -1;
         for (int i = 0; i < Ways; ++i) {
@@ -117,7 +130,8 @@ public:
             if (entry.Move == 0xFF)
                 entry.Move = std::uint8_t(move);
             bucket.Write(slot, entry);
-            bucket.Unlock(version);
+            if (Shared)
+                bucket.Unlock(version);
             return;
         }
         if (!selective && entry.Selective()) {
@@ -132,7 +146,8 @@ public:
         if (move != 0xFF && (score > alpha || entry.Move == 0xFF))
             entry.Move = std::uint8_t(move);
         bucket.Write(slot, entry);
-        bucket.Unlock(version);
+        if (Shared)
+            bucket.Unlock(version);
     }
 
 private:
@@ -192,6 +207,7 @@ private:
     std::unique_ptr<TBucket[]> Buckets;
     std::size_t Count = 0;
     std::size_t Mask = 0;
+    bool Shared = false;
 };
 
 }  // namespace ironwood

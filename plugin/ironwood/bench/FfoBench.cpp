@@ -5,8 +5,8 @@
 // time and the nodes per CPU second, then the sums. Positions are numbered from
 // the first number in the file name ("ffo-40-59.obf": the first is #40), else
 // from 1; FROM and TO pick a range of those numbers. A position that runs
-// past the limit (60 s of CPU time by default) is stopped and reported as
-// such. The solver orders its moves high in the tree by the weights file
+// past the limit (60 s of CPU time by default, all threads together) is
+// stopped and reported as such. The solver orders its moves high in the tree by the weights file
 // given (the one built into the libraries by default; "none" for the
 // mobility ordering alone). Exits 1 when a finished position's score or move differs from the
 // file's.

@@ -41,8 +41,8 @@ struct TEndgameSplit {
 
 class TEndgameTeam {
 public:
-    // Starts helpers threads beside the caller's (fewer when no more can
-    // be had), each with its own counter on stop.
+    // Starts `helpers` threads beside the caller's (fewer when no more can
+    // be had), each counting its own nodes and reading stop itself.
     TEndgameTeam(TEndgameHash& hash, const TPatternWeights* weights, const std::atomic<bool>* stop, int helpers);
     ~TEndgameTeam();
     TEndgameTeam(const TEndgameTeam&) = delete;

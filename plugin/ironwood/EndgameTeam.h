@@ -33,7 +33,10 @@ struct TEndgameSplit {
     bool Selective = false;
     TEndgameSplit* Parent = nullptr;  // the split point the owner works under
     std::atomic<int> Next{0};         // the next move of List to take
-    std::atomic<bool> Cut{false};     // a move reached Beta
+    // A move reached Beta. Read at every node below, so on a line of its
+    // own, away from what the threads write.
+    alignas(64) std::atomic<bool> Cut{false};
+    char CutLine[63] = {};
     // Under the team's mutex.
     int Alpha = 0, Best = 0, BestMove = 0;
     int Helpers = 0;
@@ -71,7 +74,10 @@ private:
     std::mutex Mutex;
     std::condition_variable Wake;
     std::vector<TEndgameSplit*> Active;  // newest last
-    std::atomic<int> Idle{0};
+    // Read at every node that could split: a line of its own, not the
+    // mutex's.
+    alignas(64) std::atomic<int> Idle{0};
+    char IdleLine[60] = {};
     bool Done = false;
     std::vector<std::unique_ptr<TEndgameSearch>> Searches;
     std::vector<std::thread> Threads;

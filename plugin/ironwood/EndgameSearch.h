@@ -1,5 +1,5 @@
 #pragma once
-// One thread's part of an exact solve: its counter, the table shared by all,
+// One thread's share of an exact solve: its counter, the table shared by all,
 // and the split points it works under. With no team it is the whole solver.
 
 #include "plugin/ironwood/Endgame.h"

@@ -40,8 +40,9 @@ int DiscsOf(int hundredths) {
 TAnalysis::TAnalysis(std::size_t hashBudget, const TPatternWeights* weights, int threads)
     : Weights(weights), Threads(threads) {
     // Shared as the player shares it: half for the solver, the rest for the
-    // midgame table.
-    Solver = std::make_unique<TEndgameSolver>(hashBudget / 2);
+    // midgame table. The exact scores come out the same on any number of
+    // threads.
+    Solver = std::make_unique<TEndgameSolver>(hashBudget / 2, threads);
     Solver->UseWeights(weights);
     const std::size_t used = Solver->HashBytes();
     Table = std::make_unique<TTranspositionTable>(hashBudget > used ? hashBudget - used : 0);

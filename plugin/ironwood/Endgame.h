@@ -27,15 +27,18 @@ struct TEndgameResult {
 class TEndgameSolver {
 public:
     // hashBytes: the memory for the solver's hash table, rounded down to
-    // whole entries (a small table is kept even for 0).
-    explicit TEndgameSolver(std::size_t hashBytes);
+    // whole entries (a small table is kept even for 0). threads: how many
+    // threads each solve runs on (its own, started and joined within the
+    // call, all sharing the one table); below 1 counts as 1.
+    explicit TEndgameSolver(std::size_t hashBytes, int threads = 1);
     ~TEndgameSolver();
     TEndgameSolver(const TEndgameSolver&) = delete;
     TEndgameSolver& operator=(const TEndgameSolver&) = delete;
 
     // Solves (own, opp), own to move, within the window alpha < score < beta
-    // (-64..64 for the whole range). stop is read every few thousand nodes;
-    // once it is true the search unwinds and the result is marked Aborted.
+    // (-64..64 for the whole range). stop is read every few thousand nodes
+    // by every thread; once it is true the search unwinds and the result is
+    // marked Aborted. Nodes: those of all threads.
     TEndgameResult Solve(std::uint64_t own, std::uint64_t opp, int alpha = -64, int beta = 64,
                          const std::atomic<bool>* stop = nullptr);
 
@@ -47,6 +50,7 @@ public:
     void Clear();
 
     std::size_t HashBytes() const;
+    int Threads() const;
 
 private:
     struct TImpl;

@@ -87,9 +87,10 @@ void TIronwood::TakeTables() {
     if (Table)
         return;
     // The solver needs its table only near the end, but then it needs it
-    // most; it gets half, the midgame table what is left.
+    // most; it gets half, the midgame table what is left. It solves on as
+    // many threads as the midgame search (one below level 5).
     Solver.reset();  // what a failed attempt left, so the budget holds
-    Solver = std::make_unique<TEndgameSolver>(HashBudget / 2);
+    Solver = std::make_unique<TEndgameSolver>(HashBudget / 2, Threads);
     Solver->UseWeights(Weights);
     const std::size_t used = Solver->HashBytes();
     Table = std::make_unique<TTranspositionTable>(HashBudget > used ? HashBudget - used : 0);

@@ -7,6 +7,9 @@
 // passes cost no depth. With fitted weights the leaves are scored by them,
 // the pattern indices following the moves; without, by the hand-set
 // evaluation.
+// Given a fitted cut (TSearchLimits::ProbCut, for the timed level and the
+// analysis) the search is selective: a node whose shallow search predicts
+// a score well outside the window is cut (ProbCut.h).
 //
 // Alone it is deterministic. In a parallel search (TSearchTeam) several of
 // these search the same root on one table, each its own thread; see there.

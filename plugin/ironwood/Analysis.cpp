@@ -1,6 +1,7 @@
 #include "plugin/ironwood/Analysis.h"
 
 #include "plugin/ironwood/Evaluation.h"
+#include "plugin/ironwood/ProbCut.h"
 #include "plugin/ironwood/Search.h"
 #include "plugin/ironwood/SearchTeam.h"
 
@@ -72,6 +73,9 @@ void TAnalysis::Run(std::uint64_t own, std::uint64_t opp, const std::atomic<bool
     {
         // Its helpers end before the solver starts.
         TSearchTeam team(Threads, *Table, Weights);
+        // Selective, as level 5: deeper in the same time, each move's score
+        // within half a disc of the full-width one on average.
+        team.UseProbCut(&BuiltInProbCut());
         for (int depth = 1; depth <= lastMidgame; ++depth) {
             if (depth > 2)
                 for (TScoredMove& guess : guesses)

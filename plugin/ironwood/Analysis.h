@@ -47,8 +47,8 @@ public:
 
     // hashBudget: the bytes of both tables together, as for the player.
     // weights: the fitted evaluation, kept and not owned; nullptr analyses
-    // on the hand-set one. threads: how many score the midgame steps, for
-    // the length of a Run only; the steps come out the same on any number.
+    // on the hand-set one. threads: how many score the midgame steps and
+    // solve the end, for the length of a Run only.
     TAnalysis(std::size_t hashBudget, const TPatternWeights* weights, int threads = 1);
     ~TAnalysis();
     TAnalysis(const TAnalysis&) = delete;

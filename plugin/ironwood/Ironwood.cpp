@@ -3,6 +3,7 @@
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Evaluation.h"
 #include "plugin/ironwood/PatternWeights.h"
+#include "plugin/ironwood/ProbCut.h"
 #include "plugin/ironwood/SearchTeam.h"
 #include "plugin/ironwood/StopTimer.h"
 
@@ -177,6 +178,8 @@ int TIronwood::Think(std::uint64_t own, std::uint64_t opp, Clock::time_point sta
         limits.MaxDepth = Settings.MaxDepth;
         limits.NewIterationBefore = start + Scaled(solve ? Settings.TargetMs / 8 : Settings.TargetMs / 2, TimeScale);
         limits.Stop = &stop;
+        if (Settings.ProbCut)
+            limits.ProbCut = &BuiltInProbCut();
         // The helpers end with the team, before the solver starts.
         TSearchTeam team(Threads, *Table, Weights);
         const TSearchResult result = team.Run(own, opp, limits);

@@ -21,6 +21,9 @@ struct TLevel {
     // The midgame search on every thread the engine may use; otherwise on
     // one, so that a fixed depth plays the same moves on any machine.
     bool AllThreads;
+    // The midgame search cuts selectively (ProbCut.h): it sees deeper in
+    // its time. Never for a fixed depth, whose moves it would change.
+    bool ProbCut;
 };
 
 // The settings of a level; numbers outside 1..5 give the nearest level.

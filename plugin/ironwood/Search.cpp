@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace ironwood {
 
@@ -152,6 +153,12 @@ int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int
         }
     }
 
+    if (Selective && depth >= ProbCutMinDepth) {
+        int score;
+        if (ProbCut(own, opp, depth, alpha, beta, score))
+            return score;
+    }
+
     TMoveList list;
     Order(own, opp, moves, hashMove, depth, list);
     const int originalAlpha = alpha;
@@ -207,6 +214,45 @@ int TSearch::Pvs(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int
         Table.Store(key, depth, best, bound, bound == TBound::Upper ? -1 : bestSquare);
     }
     return best;
+}
+
+bool TSearch::ProbCut(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& score) {
+    const int empties = 64 - PopCount(own | opp);
+    // A search that reaches the end of the game is all but exact: no guess.
+    if (depth >= empties)
+        return false;
+    const TProbCutFit& fit = Selective->Fit(depth, empties);
+    if (!fit.Usable())
+        return false;
+    const int shallow = ProbCutShallowDepth(depth);
+    const float margin = Selective->Threshold * fit.Sigma;
+    // Beyond a full board's margin no score can reach: no use trying.
+    constexpr int Reach = 64 * DiscValue;
+    if (beta < Reach) {
+        // A·v + B >= beta + margin.
+        const int bound = int(std::ceil((float(beta) + margin - fit.B) / fit.A));
+        if (bound < Reach && Pvs(own, opp, shallow, bound - 1, bound) >= bound) {
+            score = Aborted ? 0 : beta;
+            return true;
+        }
+        if (Aborted) {
+            score = 0;
+            return true;
+        }
+    }
+    if (alpha > -Reach) {
+        // A·v + B <= alpha - margin.
+        const int bound = int(std::floor((float(alpha) - margin - fit.B) / fit.A));
+        if (bound > -Reach && Pvs(own, opp, shallow, bound, bound + 1) <= bound) {
+            score = Aborted ? 0 : alpha;
+            return true;
+        }
+        if (Aborted) {
+            score = 0;
+            return true;
+        }
+    }
+    return false;
 }
 
 // defer: put off the moves after the first that other threads are on (a
@@ -270,6 +316,7 @@ void TSearch::Help(const TRootJob& job) {
 
 TSearchResult TSearch::Run(std::uint64_t own, std::uint64_t opp, const TSearchLimits& limits) {
     Start(own, opp, limits.Stop);
+    UseProbCut(limits.ProbCut);
 
     TSearchResult result;
     {

@@ -7,11 +7,15 @@
 // passes cost no depth. With fitted weights the leaves are scored by them,
 // the pattern indices following the moves; without, by the hand-set
 // evaluation.
+// Given a fitted cut (TSearchLimits::ProbCut, for the timed level and the
+// analysis) the search is selective: a node whose shallow search predicts
+// a score well outside the window is cut (ProbCut.h).
 //
 // Alone it is deterministic. In a parallel search (TSearchTeam) several of
 // these search the same root on one table, each its own thread; see there.
 
 #include "plugin/ironwood/Patterns.h"
+#include "plugin/ironwood/ProbCut.h"
 #include "plugin/ironwood/TranspositionTable.h"
 
 #include <atomic>
@@ -30,6 +34,9 @@ struct TSearchLimits {
     std::chrono::steady_clock::time_point NewIterationBefore = std::chrono::steady_clock::time_point::max();
     // Once true the running iteration is abandoned.
     const std::atomic<bool>* Stop = nullptr;
+    // The selective cut (see ProbCut.h), with weights only; nullptr searches
+    // full width, the fixed-depth levels' way.
+    const TProbCut* ProbCut = nullptr;
 };
 
 struct TSearchResult {
@@ -87,6 +94,10 @@ public:
 
     std::uint64_t Nodes() const { return NodeCount; }
 
+    // The selective cut for the calls that take no limits (ScoreMoves,
+    // ScoreEveryMove, Help, ScoreGuess); Run takes its limits' own.
+    void UseProbCut(const TProbCut* probCut) { Selective = Weights ? probCut : nullptr; }
+
     // --- For the threads of a parallel search (TSearchTeam). ---
 
     // Defers moves that other threads are on (see TBusyMoves), and no
@@ -132,6 +143,9 @@ private:
     void Order(std::uint64_t own, std::uint64_t opp, std::uint64_t moves, int hashMove, int depth,
                TMoveList& list) const;
     bool Stopped();
+    // True when the shallow search predicts the node's score outside
+    // (alpha, beta); score is then the bound it crossed.
+    bool ProbCut(std::uint64_t own, std::uint64_t opp, int depth, int alpha, int beta, int& score);
 
     TTranspositionTable& Table;
     const TPatternWeights* Weights;
@@ -143,6 +157,7 @@ private:
     const std::atomic<bool>* Cancel = nullptr;
     TBusyMoves* Busy = nullptr;
     TRootHelpers* Helpers = nullptr;
+    const TProbCut* Selective = nullptr;
     bool Aborted = false;
     std::uint64_t NodeCount = 0;
 };

@@ -22,11 +22,13 @@ int ThreadCountFrom(const char* text) {
 // Hands each root search of the leading thread to the helpers.
 class TSearchTeam::TRootRelay final : public TRootHelpers {
 public:
-    TRootRelay(TSearchTeam& team, const std::atomic<bool>* stop) : Team(team), Stop(stop) {}
+    TRootRelay(TSearchTeam& team, const TSearchLimits& limits)
+        : Team(team), Stop(limits.Stop), ProbCut(limits.ProbCut) {}
 
     void Begin(const TRootJob& job) override {
         Team.Begin([this, job](TSearch& search) {
             search.Start(job.Own, job.Opp, Stop);
+            search.UseProbCut(ProbCut);
             search.CancelWith(&Team.Cancel);
             search.Help(job);
         });
@@ -36,6 +38,7 @@ public:
 private:
     TSearchTeam& Team;
     const std::atomic<bool>* const Stop;
+    const TProbCut* const ProbCut;
 };
 
 TSearchTeam::TSearchTeam(int threads, TTranspositionTable& table, const TPatternWeights* weights)
@@ -114,7 +117,7 @@ TSearchResult TSearchTeam::Run(std::uint64_t own, std::uint64_t opp, const TSear
     }
     Table.NextAge();
     HelperNodes = 0;
-    TRootRelay relay(*this, limits.Stop);
+    TRootRelay relay(*this, limits);
     lead.ShareWith(*Busy);
     lead.LeadHelpers(relay);
     TSearchResult result = lead.Run(own, opp, limits);
@@ -128,6 +131,7 @@ std::vector<TScoredMove> TSearchTeam::ScoreEveryMove(std::uint64_t own, std::uin
                                                      const std::vector<TScoredMove>& guesses,
                                                      const std::atomic<bool>* stop) {
     TSearch lead(Table, Weights);
+    lead.UseProbCut(Selective);
     if (Helpers.empty()) {
         std::vector<TScoredMove> scored = lead.ScoreEveryMove(own, opp, depth, guesses, stop);
         NodeCount = LeadCount = lead.Nodes();
@@ -154,6 +158,7 @@ std::vector<TScoredMove> TSearchTeam::ScoreEveryMove(std::uint64_t own, std::uin
     };
     const auto share = [&](TSearch& search) {
         search.Start(own, opp, stop);
+        search.UseProbCut(Selective);
         for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
             if (!score(search, i))
                 return false;

@@ -58,6 +58,10 @@ public:
     std::vector<TScoredMove> ScoreEveryMove(std::uint64_t own, std::uint64_t opp, int depth,
                                             const std::vector<TScoredMove>& guesses, const std::atomic<bool>* stop);
 
+    // The selective cut for ScoreEveryMove (Run takes its limits' own);
+    // nullptr, the default, for full width.
+    void UseProbCut(const TProbCut* probCut) { Selective = probCut; }
+
     // The nodes of the last call, all threads together, and the calling
     // thread's alone (the path to the result: on idle cores its time).
     std::uint64_t Nodes() const { return NodeCount; }
@@ -80,6 +84,7 @@ private:
     std::atomic<bool> Cancel{false};
     std::atomic<std::uint64_t> HelperNodes{0};
     std::uint64_t NodeCount = 0, LeadCount = 0;
+    const TProbCut* Selective = nullptr;
 
     std::mutex Mutex;
     std::condition_variable Wake, Idle;

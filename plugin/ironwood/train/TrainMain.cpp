@@ -31,6 +31,15 @@
 //       each scored within W discs by a D-ply search (the built-in weights
 //       unless WEIGHTS), no two alike up to a mirror or rotation.
 //
+//   ironwood-train probcut --openings FILE --out SOURCE [--positions N]
+//                          [--trials T] [--thresholds t1,t2,...] [--seed S]
+//       plays N positions on from the openings' first plies (0 to 40 more), scores
+//       each full width at every depth up to the deepest fitted, fits the
+//       selective cut's lines per deep depth and stage, and writes them as
+//       SOURCE (ProbCutTable.cpp). Then T more positions are searched at
+//       that depth with the cut at each threshold t and without it: nodes,
+//       the same move, the score's change.
+//
 // Every step prints how long it ran.
 #include "plugin/ironwood/Bitboard.h"
 #include "plugin/ironwood/Endgame.h"
@@ -41,16 +50,19 @@
 #include "plugin/ironwood/train/Duel.h"
 #include "plugin/ironwood/train/Fit.h"
 #include "plugin/ironwood/train/Openings.h"
+#include "plugin/ironwood/train/ProbCutFit.h"
 #include "plugin/ironwood/train/SelfPlay.h"
 #include "plugin/ironwood/train/SelfPlayShards.h"
 #include "plugin/ironwood/train/TrainingData.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -385,12 +397,158 @@ int OpeningsCommand(const TOptions& options) {
     return 0;
 }
 
+// The positions the probcut command samples: the first plies of an
+// opening, then 0 to 40 more.
+bool NextProbCutPosition(const std::vector<std::string>& openings, TSearch& player, std::mt19937_64& random,
+                         std::uint64_t& own, std::uint64_t& opp) {
+    for (;;) {
+        // Some of an opening, so that the first moves of a game are among
+        // them too.
+        const std::string& line = openings[random() % openings.size()];
+        const std::size_t plies = random() % (line.size() / 2 + 1);
+        if (!PlayTranscript(line.substr(0, 2 * plies), own, opp))
+            return false;
+        if (PlayOn(player, random, int(random() % 41), own, opp) && 64 - PopCount(own | opp) > ProbCutMinDepth)
+            return true;
+    }
+}
+
+int ProbCutCommand(int argc, char** argv, const TOptions& options) {
+    const auto path = options.find("openings");
+    const auto out = options.find("out");
+    if (path == options.end() || out == options.end()) {
+        std::fprintf(stderr, "ironwood-train probcut: --openings FILE and --out SOURCE are required\n");
+        return 2;
+    }
+    std::vector<std::string> openings;
+    if (std::FILE* f = std::fopen(path->second.c_str(), "r")) {
+        char text[256];
+        while (std::fgets(text, sizeof text, f)) {
+            std::string line(text);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (!line.empty() && line[0] != '#')
+                openings.push_back(line);
+        }
+        std::fclose(f);
+    }
+    std::uint64_t own, opp;
+    for (const std::string& line : openings)
+        if (!PlayTranscript(line, own, opp)) {
+            std::fprintf(stderr, "ironwood-train probcut: %s: not a line of legal moves: %s\n", path->second.c_str(),
+                         line.c_str());
+            return 1;
+        }
+    if (openings.empty()) {
+        std::fprintf(stderr, "ironwood-train probcut: %s: no openings\n", path->second.c_str());
+        return 1;
+    }
+    std::vector<float> thresholds;
+    {
+        std::stringstream list(options.count("thresholds") ? options.at("thresholds") : "1.0,1.5,2.0,2.5");
+        for (std::string item; std::getline(list, item, ',');)
+            thresholds.push_back(std::strtof(item.c_str(), nullptr));
+    }
+    TPatternWeights weights;
+    std::string error;
+    if (!weights.Load(EmbeddedWeights(), EmbeddedWeightsSize(), error)) {
+        std::fprintf(stderr, "ironwood-train: %s\n", error.c_str());
+        return 1;
+    }
+    const long positions = Number(options, "positions", 300), trials = Number(options, "trials", 30);
+    std::mt19937_64 random(std::uint64_t(Number(options, "seed", 1)));
+    TTranspositionTable playerTable(4 << 20), table(32 << 20);
+    TSearch player(playerTable, &weights), search(table, &weights);
+    const auto start = std::chrono::steady_clock::now();
+
+    std::vector<TProbCutSample> samples;
+    for (long i = 0; i < positions; ++i) {
+        NextProbCutPosition(openings, player, random, own, opp);
+        table.Clear();
+        samples.push_back(ScoreAtDepths(search, own, opp, ProbCutMaxDepth));
+        if ((i + 1) % 50 == 0) {
+            std::printf("%ld positions, %.1f s\n", i + 1, Seconds(start));
+            std::fflush(stdout);
+        }
+    }
+    std::vector<std::vector<std::size_t>> counts;
+    TProbCut fitted = FitProbCut(samples, 20, &counts);
+    std::printf("stage  empties  depth/shallow: A B sigma (samples)\n");
+    for (int stage = 0; stage < ProbCutStages; ++stage) {
+        std::printf("%5d  %2d-%2d ", stage, stage * ProbCutStageEmpties, stage * ProbCutStageEmpties + 7);
+        for (int depth = ProbCutMinDepth; depth <= ProbCutMaxDepth; ++depth) {
+            const TProbCutFit& fit = fitted.Fits[stage][depth];
+            std::printf("  %d/%d: %.3f %+.0f %.0f (%zu)", depth, ProbCutShallowDepth(depth), double(fit.A),
+                        double(fit.B), double(fit.Sigma), counts[std::size_t(stage)][std::size_t(depth)]);
+        }
+        std::printf("\n");
+    }
+    std::string command = "ironwood-train";
+    for (int i = 1; i < argc; ++i)
+        command += std::string(" ") + argv[i];
+    const std::string source = ProbCutSource(fitted, command);
+    std::FILE* file = std::fopen(out->second.c_str(), "w");
+    const bool written = file && std::fputs(source.c_str(), file) >= 0;
+    if (!file || std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "ironwood-train: %s: cannot write\n", out->second.c_str());
+        return 1;
+    }
+    std::printf("%s written; %.1f s\n", out->second.c_str(), Seconds(start));
+    std::fflush(stdout);
+
+    // The thresholds on positions the fit has not seen, at the deepest
+    // fitted depth, each search from an empty table.
+    struct TTrial {
+        std::uint64_t Nodes = 0;
+        double Seconds = 0, ScoreChange = 0;
+        long SameMove = 0;
+    };
+    std::vector<TTrial> tried(thresholds.size() + 1);  // the last: full width
+    for (long i = 0; i < trials; ++i) {
+        NextProbCutPosition(openings, player, random, own, opp);
+        TSearchLimits limits;
+        limits.MaxDepth = ProbCutMaxDepth;
+        table.Clear();
+        auto began = std::chrono::steady_clock::now();
+        const TSearchResult full = search.Run(own, opp, limits);
+        tried.back().Nodes += full.Nodes;
+        tried.back().Seconds += Seconds(began);
+        for (std::size_t t = 0; t < thresholds.size(); ++t) {
+            fitted.Threshold = thresholds[t];
+            limits.ProbCut = &fitted;
+            table.Clear();
+            began = std::chrono::steady_clock::now();
+            const TSearchResult cut = search.Run(own, opp, limits);
+            tried[t].Seconds += Seconds(began);
+            tried[t].Nodes += cut.Nodes;
+            tried[t].SameMove += cut.Square == full.Square;
+            tried[t].ScoreChange += std::abs(cut.Score - full.Score) / double(DiscValue);
+        }
+    }
+    std::printf("threshold  nodes (of full width)  same move  mean score change (discs)  seconds, %ld positions at "
+                "depth %d\n",
+                trials, ProbCutMaxDepth);
+    for (std::size_t t = 0; t <= thresholds.size(); ++t) {
+        const TTrial& r = tried[t];
+        const double share = double(r.Nodes) / double(std::max<std::uint64_t>(tried.back().Nodes, 1));
+        if (t == thresholds.size())
+            std::printf("full       %12llu (100 %%)\n", static_cast<unsigned long long>(r.Nodes));
+        else
+            std::printf("%9.2f  %12llu (%.1f %%)  %5.1f %%  %6.2f  %7.1f\n", double(thresholds[t]),
+                        static_cast<unsigned long long>(r.Nodes), 100 * share,
+                        100.0 * double(r.SameMove) / double(std::max(trials, 1L)),
+                        r.ScoreChange / double(std::max(trials, 1L)), r.Seconds);
+    }
+    std::printf("%.1f s in all\n", Seconds(start));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     TOptions options;
     if (argc < 2 || !ReadOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: ironwood-train selfplay|merge|fit|duel|openings --option value ...\n");
+        std::fprintf(stderr, "usage: ironwood-train selfplay|merge|fit|duel|openings|probcut --option value ...\n");
         return 2;
     }
     const std::string command = argv[1];
@@ -404,6 +562,8 @@ int main(int argc, char** argv) {
         return Fit(options);
     if (command == "duel")
         return DuelCommand(options);
+    if (command == "probcut")
+        return ProbCutCommand(argc, argv, options);
     std::fprintf(stderr, "ironwood-train: unknown command '%s'\n", command.c_str());
     return 2;
 }

@@ -7,6 +7,7 @@
 #include "plugin/ironwood/PatternWeights.h"
 #include "plugin/ironwood/bench/FfoFile.h"
 #include "plugin/ironwood/tests/RandomPlay.h"
+#include "plugin/ironwood/tests/RepositoryWeights.h"
 
 #include <gtest/gtest.h>
 
@@ -22,16 +23,6 @@
 
 namespace ironwood {
 namespace {
-
-const TPatternWeights& Weights() {
-    static const TPatternWeights weights = [] {
-        TPatternWeights w;
-        std::string error;
-        EXPECT_TRUE(w.LoadFile(IRONWOOD_WEIGHTS_FILE, error)) << error;
-        return w;
-    }();
-    return weights;
-}
 
 struct TCase {
     std::string Name;
@@ -79,7 +70,7 @@ int AfterMove(const TCase& c, int square, int want) {
             return score;
     const std::uint64_t own = c.Own, opp = c.Opp;
     TEndgameSolver alone(1 << 20);
-    alone.UseWeights(&Weights());
+    alone.UseWeights(&RepositoryWeights());
     if (square == PassSquare)
         return -alone.Solve(opp, own, -want - 1, -want + 1).Score;
     const std::uint64_t flips = Flips(own, opp, square);
@@ -91,7 +82,7 @@ TEST(EndgameTeam, EveryThreadCountGivesTheScoresOfOne) {
     std::vector<int> exact;
     {
         TEndgameSolver alone(8 << 20);
-        alone.UseWeights(&Weights());
+        alone.UseWeights(&RepositoryWeights());
         for (const TCase& c : cases) {
             if (!c.Known.empty()) {
                 exact.push_back(c.Known[0].second);
@@ -106,7 +97,7 @@ TEST(EndgameTeam, EveryThreadCountGivesTheScoresOfOne) {
         // One solver for every case, as a game keeps it: later solves meet
         // what earlier ones left in the table.
         TEndgameSolver solver(8 << 20, threads);
-        solver.UseWeights(&Weights());
+        solver.UseWeights(&RepositoryWeights());
         ASSERT_EQ(solver.Threads(), threads);
         for (std::size_t i = 0; i < cases.size(); ++i) {
             const TCase& c = cases[i];
@@ -177,7 +168,7 @@ TEST(EndgameTeam, AStopFromAnotherThreadEndsEveryThread) {
     const int threadsBefore = ThreadsOfProcess();
 #endif
     TEndgameSolver solver(4 << 20, 4);
-    for (const TPatternWeights* weights : {static_cast<const TPatternWeights*>(nullptr), &Weights()}) {
+    for (const TPatternWeights* weights : {static_cast<const TPatternWeights*>(nullptr), &RepositoryWeights()}) {
         solver.UseWeights(weights);
         std::atomic<bool> stop{false}, solving{false};
         std::thread stopper([&] {

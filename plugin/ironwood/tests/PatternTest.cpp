@@ -7,6 +7,7 @@
 #include "plugin/ironwood/Patterns.h"
 #include "plugin/ironwood/Search.h"
 #include "plugin/ironwood/tests/RandomPlay.h"
+#include "plugin/ironwood/tests/RepositoryWeights.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@
 
 namespace ironwood {
 namespace {
-
-const TPatternWeights& RepositoryWeights() {
-    static const TPatternWeights weights = [] {
-        TPatternWeights w;
-        std::string error;
-        EXPECT_TRUE(w.LoadFile(IRONWOOD_WEIGHTS_FILE, error)) << error;
-        return w;
-    }();
-    return weights;
-}
 
 TEST(Patterns, EverySquareIsCoveredAndIndicesFollowTheMovesOfWholeGames) {
     for (int square = 0; square < 64; ++square)

@@ -6,6 +6,7 @@
 #include "plugin/ironwood/PatternWeights.h"
 #include "plugin/ironwood/SearchTeam.h"
 #include "plugin/ironwood/tests/RandomPlay.h"
+#include "plugin/ironwood/tests/RepositoryWeights.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@
 
 namespace ironwood {
 namespace {
-
-const TPatternWeights& Weights() {
-    static const TPatternWeights weights = [] {
-        TPatternWeights w;
-        std::string error;
-        EXPECT_TRUE(w.LoadFile(IRONWOOD_WEIGHTS_FILE, error)) << error;
-        return w;
-    }();
-    return weights;
-}
 
 std::vector<test::TRandomPosition> Positions() {
     std::mt19937_64 random(23);
@@ -70,9 +61,9 @@ TEST(ProbCut, ACutThatCannotFireChangesNothing) {
     const TProbCut unreachable = Uniform(1e6F, ProbCutThreshold), unfitted{};
     const TProbCut tight = Uniform(10.0F, 1.0F);
     for (const test::TRandomPosition& p : Positions()) {
-        const TSearchResult full = Search(p, &Weights(), nullptr, 6);
+        const TSearchResult full = Search(p, &RepositoryWeights(), nullptr, 6);
         for (const TProbCut* cut : {&unreachable, &unfitted}) {
-            const TSearchResult same = Search(p, &Weights(), cut, 6);
+            const TSearchResult same = Search(p, &RepositoryWeights(), cut, 6);
             EXPECT_EQ(same.Square, full.Square);
             EXPECT_EQ(same.Score, full.Score);
             EXPECT_EQ(same.Nodes, full.Nodes);
@@ -91,8 +82,8 @@ TEST(ProbCut, ACuttingSearchAnswersLegallyWithLessWork) {
     for (const TProbCut* cut : {&tight, &BuiltInProbCut()}) {
         for (const test::TRandomPosition& p : Positions()) {
             const int empties = 64 - PopCount(p.Own | p.Opp);
-            const TSearchResult full = Search(p, &Weights(), nullptr, 8);
-            const TSearchResult result = Search(p, &Weights(), cut, 8);
+            const TSearchResult full = Search(p, &RepositoryWeights(), nullptr, 8);
+            const TSearchResult result = Search(p, &RepositoryWeights(), cut, 8);
             EXPECT_TRUE(LegalMoves(p.Own, p.Opp) & SquareBit(result.Square));
             EXPECT_EQ(result.Depth, std::min(8, empties));
             EXPECT_LE(std::abs(result.Score), 64 * DiscValue);
@@ -103,7 +94,7 @@ TEST(ProbCut, ACuttingSearchAnswersLegallyWithLessWork) {
 
             // Every move scored, each inside what a search can give.
             TTranspositionTable table(1 << 20);
-            TSearch search(table, &Weights());
+            TSearch search(table, &RepositoryWeights());
             search.UseProbCut(cut);
             std::vector<TScoredMove> guesses;
             for (std::uint64_t moves = LegalMoves(p.Own, p.Opp); moves; moves = WithoutFirst(moves))
@@ -121,7 +112,7 @@ TEST(ProbCut, ACuttingSearchAnswersLegallyWithLessWork) {
 TEST(ProbCut, ATeamSearchWithTheCutAnswersLegally) {
     for (const test::TRandomPosition& p : Positions()) {
         TTranspositionTable table(1 << 20);
-        TSearchTeam team(2, table, &Weights());
+        TSearchTeam team(2, table, &RepositoryWeights());
         TSearchLimits limits;
         limits.MaxDepth = 7;
         limits.ProbCut = &BuiltInProbCut();

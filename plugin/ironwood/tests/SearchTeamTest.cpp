@@ -8,6 +8,7 @@
 #include "plugin/ironwood/PatternWeights.h"
 #include "plugin/ironwood/SearchTeam.h"
 #include "plugin/ironwood/tests/RandomPlay.h"
+#include "plugin/ironwood/tests/RepositoryWeights.h"
 
 #include <gtest/gtest.h>
 
@@ -32,22 +33,12 @@ std::vector<test::TRandomPosition> MidgamePositions(unsigned seed, std::initiali
     return positions;
 }
 
-const TPatternWeights& Weights() {
-    static const TPatternWeights weights = [] {
-        TPatternWeights w;
-        std::string error;
-        EXPECT_TRUE(w.LoadFile(IRONWOOD_WEIGHTS_FILE, error)) << error;
-        return w;
-    }();
-    return weights;
-}
-
 TEST(SearchTeam, AFixedDepthGivesTheMoveAndScoreOfOneThread) {
     struct Case {
         const char* Evaluation;
         const TPatternWeights* Weights;
         int Depth;
-    } cases[] = {{"hand-set", nullptr, 6}, {"fitted", &Weights(), 6}};
+    } cases[] = {{"hand-set", nullptr, 6}, {"fitted", &RepositoryWeights(), 6}};
     for (const Case& c : cases) {
         for (const test::TRandomPosition& p : MidgamePositions(31, {50, 44, 38, 30, 24})) {
             SCOPED_TRACE(std::string(c.Evaluation) + ", empties " + std::to_string(64 - PopCount(p.Own | p.Opp)));
@@ -76,10 +67,10 @@ TEST(SearchTeam, EveryMoveIsScoredAsOnOneThread) {
         for (std::uint64_t moves = LegalMoves(p.Own, p.Opp); moves; moves = WithoutFirst(moves))
             guesses.push_back({FirstSquare(moves), 0});
         TTranspositionTable alone(1 << 20), shared(1 << 20);
-        TSearchTeam team(3, shared, &Weights());
+        TSearchTeam team(3, shared, &RepositoryWeights());
         for (int depth = 1; depth <= 6; ++depth) {
             const std::vector<TScoredMove> expected =
-                TSearch(alone, &Weights()).ScoreEveryMove(p.Own, p.Opp, depth, guesses, nullptr);
+                TSearch(alone, &RepositoryWeights()).ScoreEveryMove(p.Own, p.Opp, depth, guesses, nullptr);
             const std::vector<TScoredMove> scored = team.ScoreEveryMove(p.Own, p.Opp, depth, guesses, nullptr);
             ASSERT_EQ(scored.size(), expected.size());
             for (std::size_t i = 0; i < scored.size(); ++i) {
@@ -98,7 +89,7 @@ TEST(SearchTeam, TheAnalysisReportsTheSameStepsOnAnyNumberOfThreads) {
     std::vector<std::vector<TAnalysedMove>> first;
     for (int threads : {1, 2, 3}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
-        TAnalysis analysis(4 << 20, &Weights(), threads);
+        TAnalysis analysis(4 << 20, &RepositoryWeights(), threads);
         std::atomic<bool> stop{false};
         std::vector<std::vector<TAnalysedMove>> steps;
         analysis.Run(p.Own, p.Opp, stop, [&](const std::vector<TAnalysedMove>& moves) {

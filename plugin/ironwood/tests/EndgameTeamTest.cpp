@@ -138,7 +138,18 @@ TEST(EndgameTeam, EveryThreadCountGivesTheScoresOfOne) {
     }
 }
 
-#if defined(__linux__)
+// The process's threads are counted on Linux, but not under ThreadSanitizer,
+// whose runtime starts a background thread of its own whenever it chooses.
+#if defined(__linux__) && !defined(__SANITIZE_THREAD__)
+#define IRONWOOD_COUNTS_THREADS 1
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#undef IRONWOOD_COUNTS_THREADS
+#endif
+#endif
+#endif
+
+#if defined(IRONWOOD_COUNTS_THREADS)
 int ThreadsOfProcess() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -164,7 +175,7 @@ TEST(EndgameTeam, AStopFromAnotherThreadEndsEveryThread) {
         TEndgameSolver alone(1 << 20);
         smallExact = alone.Solve(small.Own, small.Opp).Score;
     }
-#if defined(__linux__)
+#if defined(IRONWOOD_COUNTS_THREADS)
     const int threadsBefore = ThreadsOfProcess();
 #endif
     TEndgameSolver solver(4 << 20, 4);
@@ -185,7 +196,7 @@ TEST(EndgameTeam, AStopFromAnotherThreadEndsEveryThread) {
         EXPECT_TRUE(result.Aborted);
         EXPECT_EQ(result.BestSquare, NoSquare);
         EXPECT_GT(result.Nodes, 0u);
-#if defined(__linux__)
+#if defined(IRONWOOD_COUNTS_THREADS)
         EXPECT_EQ(ThreadsOfProcess(), threadsBefore) << "a helper outlived the solve";
 #endif
         // A stop raised before the call, too, and what the stopped solves
